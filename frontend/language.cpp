@@ -88,6 +88,20 @@ Language UserLanguage() {
 #endif
 }
 
+DiagnosticEncoding ChooseDiagnosticEncoding(bool console, unsigned codePage) {
+  return console && codePage == 65001 ? DiagnosticEncoding::kUtf8 : DiagnosticEncoding::kCodePage932;
+}
+
+DiagnosticEncoding StandardErrorEncoding() {
+#ifdef _WIN32
+  DWORD mode = 0;
+  const bool console = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+  return ChooseDiagnosticEncoding(console, console ? GetConsoleOutputCP() : 0);
+#else
+  return DiagnosticEncoding::kUtf8;
+#endif
+}
+
 bool BannerInUtf8() {
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
   // Emscripten says that every stream is a terminal.

@@ -21,6 +21,18 @@ LocaleChoice ChooseFromLocale(const std::function<const char*(const char*)>& var
 // display language on Windows.
 Language UserLanguage();
 
+// The bytes in which Japanese diagnostics reach standard error on Windows.
+enum class DiagnosticEncoding { kCodePage932, kUtf8 };
+
+// A console whose output code page is 65001 shows UTF-8; a console in any
+// other code page, a file or a pipe gets code page 932, as the banner is.
+DiagnosticEncoding ChooseDiagnosticEncoding(bool console, unsigned codePage);
+
+// The encoding for this process's standard error: on Windows from its
+// console, if it is one; elsewhere UTF-8, the only encoding in which the
+// locale lets Japanese be chosen.
+DiagnosticEncoding StandardErrorEncoding();
+
 // Whether the banner's Japanese lines go out in UTF-8: only to a POSIX
 // terminal that shows UTF-8. Anything that reads standard output (a file, a
 // pipe, the page) gets the Shift_JIS bytes, and so does Windows.

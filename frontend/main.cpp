@@ -96,26 +96,29 @@ std::string ToCodePage932(const std::string& utf8) {
 #endif
 
 // A line on standard error. Windows gets Japanese as code page 932 bytes, as
-// the banner is, so that it reads right wherever the banner does.
-void WriteDiagnostic(const std::string& line, Language language) {
+// the banner is, so that it reads right wherever the banner does, except on a
+// console that shows UTF-8.
+void WriteDiagnostic(const std::string& line, Language language, DiagnosticEncoding encoding) {
+  std::string bytes = line + "\n";
 #ifdef _WIN32
-  const std::string bytes = language == Language::kJapanese ? ToCodePage932(line + "\n") : line + "\n";
+  if (language == Language::kJapanese && encoding == DiagnosticEncoding::kCodePage932)
+    bytes = ToCodePage932(bytes);
 #else
   (void)language;
-  const std::string bytes = line + "\n";
+  (void)encoding;
 #endif
   // Where standard error itself fails, nothing is left to tell the user.
   (void)std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 // Every failure and warning of the run, in the user's language.
-void WriteDiagnostics(const qv2gen_result* result, Language language) {
+void WriteDiagnostics(const qv2gen_result* result, Language language, DiagnosticEncoding encoding) {
   const qv2gen_language rendered = language == Language::kJapanese ? QV2GEN_JAPANESE : QV2GEN_ENGLISH;
   for (std::size_t i = 0; i < qv2gen_diagnostic_count(result); ++i) {
     const qv2gen_diagnostic* diagnostic = qv2gen_diagnostic_at(result, i);
     std::string line(qv2gen_render(diagnostic, rendered, nullptr, 0) + 1, '\0');
     line.resize(qv2gen_render(diagnostic, rendered, &line[0], line.size()));
-    WriteDiagnostic(line, language);
+    WriteDiagnostic(line, language, encoding);
   }
 }
 
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
   (void)std::signal(SIGXFSZ, SIG_IGN);
 #endif
   const Language language = UserLanguage();
+  const DiagnosticEncoding encoding = StandardErrorEncoding();
 
   bool compatibleRom = false;
   if (argc == 2 && IsCompatibleRomSwitch(argv[1])) {
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
     WriteLine("Error!");  // out of memory
     return 1;
   }
-  WriteDiagnostics(result.get(), language);
+  WriteDiagnostics(result.get(), language, encoding);
   if (!qv2gen_succeeded(result.get())) {
     WriteLine("Error!");
     return 1;
@@ -166,7 +170,7 @@ int main(int argc, char** argv) {
     Diagnostic refused{Diagnostic::kFailure, StandardOutputName(language)};
     refused.attempt = Attempt::kWrite;
     refused.error = errno;
-    WriteDiagnostic(Render(refused, language), language);
+    WriteDiagnostic(Render(refused, language), language, encoding);
     return -1;
   }
   return 0;

@@ -45,7 +45,7 @@ const Text kLongInput = {
     u8"{1} バイトですが、{2} バイト以下のはずです。{3} は {5} バイトではなく {4} バイトになります"};
 const Text kBlankInput = {"bytes {1} to {2} are all {3}; the chip looks unread, dump it again",
                           u8"オフセット {1} から {2} までがすべて {3} "
-                          u8"です。ROM を正しく読み出せていないようです。吸い出し直してください"};
+                          u8"です。ROM を正しく吸い出せていないようです。吸い出し直してください"};
 const Text kSameInput = {
     "the {1} bytes used are the same as those of {2}; the two boot images of a machine differ, "
     "so one of them is the wrong file",
@@ -54,12 +54,12 @@ const Text kSameInput = {
 
 // As the page says it of the files that a user chooses.
 const Text kAmbiguousName = {"{1} files match it without regard to case: {2}; keep one of them",
-                             u8"大文字と小文字の違いだけで名前が重なるファイルが {1} つあります: {2}。"
-                             u8"1 つだけ残してください"};
+                             u8"大文字と小文字だけが違う名前のファイルが {1} 個あります（{2}）。"
+                             u8"どれか 1 つだけ残してください"};
 // An argument of the library's that it refuses, by the argument's name.
-const Text kInvalidArgument = {"invalid argument", u8"不正な引数です"};
+const Text kInvalidArgument = {"invalid argument", u8"無効な引数です"};
 const Text kInvalidMode = {"{1} is not a mode; QV2GEN_NORMAL is 0 and QV2GEN_COMPATIBLE is 1",
-                           u8"{1} はモードではありません。QV2GEN_NORMAL は 0、QV2GEN_COMPATIBLE は 1 です"};
+                           u8"{1} は有効なモードではありません。QV2GEN_NORMAL（0）か QV2GEN_COMPATIBLE（1）を指定してください"};
 const Text kNullInputs = {
     "NULL; give QV2GEN_INPUTS inputs, with NULL bytes for a file that is absent",
     u8"NULL です。QV2GEN_INPUTS 個の入力を渡してください（ないファイルは bytes を NULL にします）"};
@@ -88,7 +88,7 @@ const Reason kReasons[] = {
     {ENOENT, "ENOENT", "No such file or directory", u8"そのようなファイルやディレクトリはありません"},
 #endif
 #ifdef EINTR
-    {EINTR, "EINTR", "Interrupted system call", u8"システムコールが割り込まれました"},
+    {EINTR, "EINTR", "Interrupted system call", u8"システムコールが中断されました"},
 #endif
 #ifdef EIO
     {EIO, "EIO", "Input/output error", u8"入出力エラーです"},
@@ -115,7 +115,7 @@ const Reason kReasons[] = {
     {EBUSY, "EBUSY", "Device or resource busy", u8"デバイスやリソースが使用中です"},
 #endif
 #ifdef EEXIST
-    {EEXIST, "EEXIST", "File exists", u8"ファイルが存在します"},
+    {EEXIST, "EEXIST", "File exists", u8"同じ名前のファイルがすでにあります"},
 #endif
 #ifdef EXDEV
     {EXDEV, "EXDEV", "Invalid cross-device link", u8"デバイスをまたぐリンクは無効です"},
@@ -139,7 +139,7 @@ const Reason kReasons[] = {
     {EMFILE, "EMFILE", "Too many open files", u8"開いているファイルが多すぎます"},
 #endif
 #ifdef ETXTBSY
-    {ETXTBSY, "ETXTBSY", "Text file busy", u8"テキストファイルが使用中です"},
+    {ETXTBSY, "ETXTBSY", "Text file busy", u8"実行中のプログラムが使っているファイルです"},
 #endif
 #ifdef EFBIG
     {EFBIG, "EFBIG", "File too large", u8"ファイルが大きすぎます"},
@@ -151,7 +151,7 @@ const Reason kReasons[] = {
     {ESPIPE, "ESPIPE", "Illegal seek", u8"パイプなど、先頭から読み直せないファイルです"},
 #endif
 #ifdef EROFS
-    {EROFS, "EROFS", "Read-only file system", u8"読み込み専用のファイルシステムです"},
+    {EROFS, "EROFS", "Read-only file system", u8"読み取り専用のファイルシステムです"},
 #endif
 #ifdef EMLINK
     {EMLINK, "EMLINK", "Too many links", u8"リンクが多すぎます"},
@@ -169,7 +169,7 @@ const Reason kReasons[] = {
     {ENOLCK, "ENOLCK", "No locks available", u8"使えるロックがありません"},
 #endif
 #ifdef ENOSYS
-    {ENOSYS, "ENOSYS", "Function not implemented", u8"関数が実装されていません"},
+    {ENOSYS, "ENOSYS", "Function not implemented", u8"この機能は実装されていません"},
 #endif
 #ifdef ENOTEMPTY
     {ENOTEMPTY, "ENOTEMPTY", "Directory not empty", u8"ディレクトリが空ではありません"},
@@ -179,7 +179,7 @@ const Reason kReasons[] = {
 #endif
 #ifdef EOVERFLOW
     {EOVERFLOW, "EOVERFLOW", "Value too large for defined data type",
-     u8"値が定義されたデータ型に対して大きすぎます"},
+     u8"値が大きすぎて、決められたデータ型に収まりません"},
 #endif
 #ifdef EILSEQ
     {EILSEQ, "EILSEQ", "Invalid or incomplete multibyte or wide character",
@@ -189,7 +189,7 @@ const Reason kReasons[] = {
     {ENOTSUP, "ENOTSUP", "Operation not supported", u8"サポートされていない操作です"},
 #endif
 #ifdef ESTALE
-    {ESTALE, "ESTALE", "Stale file handle", u8"古いファイルハンドルです"},
+    {ESTALE, "ESTALE", "Stale file handle", u8"ファイルハンドルが無効になっています"},
 #endif
 #ifdef EDQUOT
     {EDQUOT, "EDQUOT", "Disk quota exceeded", u8"ディスク使用量の制限を超えました"},

@@ -73,4 +73,35 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
+// On Windows: UTF-8 only for a console that shows it; code page 932 for a
+// console in 932 (or any other), and for a file or pipe whatever the code page.
+struct EncodingCase {
+  const char* name;
+  bool console;
+  unsigned codePage;
+  DiagnosticEncoding encoding;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class ChooseDiagnosticEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ChooseDiagnosticEncodingTest, FollowsTheConsole) {
+  const EncodingCase& c = GetParam();
+  EXPECT_EQ(c.encoding, ChooseDiagnosticEncoding(c.console, c.codePage));
+}
+
+constexpr DiagnosticEncoding cp932 = DiagnosticEncoding::kCodePage932;
+constexpr DiagnosticEncoding utf8 = DiagnosticEncoding::kUtf8;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChooseDiagnosticEncodingTest,
+                         ::testing::Values(EncodingCase{"ConsoleUtf8", true, 65001, utf8},
+                                           EncodingCase{"ConsoleJapanese", true, 932, cp932},
+                                           EncodingCase{"ConsoleEnglish", true, 437, cp932},
+                                           EncodingCase{"FileUnderUtf8Console", false, 65001, cp932},
+                                           EncodingCase{"File", false, 0, cp932}),
+                         [](const ::testing::TestParamInfo<EncodingCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 }  // namespace

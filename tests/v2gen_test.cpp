@@ -465,7 +465,7 @@ struct Speech {
         {"Permission denied", u8"アクセスが拒否されました"},
         {"Is a directory", u8"ディレクトリです"},
         {"No space left on device", u8"デバイスに空き領域がありません"},
-        {"Read-only file system", u8"読み込み専用のファイルシステムです"},
+        {"Read-only file system", u8"読み取り専用のファイルシステムです"},
         {"Disk quota exceeded", u8"ディスク使用量の制限を超えました"},
         {"Input/output error", u8"入出力エラーです"},
         {"Illegal seek", u8"パイプなど、先頭から読み直せないファイルです"},
@@ -486,8 +486,8 @@ struct Speech {
       return Failure(name, attempt,
                      "2 files match it without regard to case: " + a + " and " + b + "; keep one of them");
     return Failure(name, attempt,
-                   u8"大文字と小文字の違いだけで名前が重なるファイルが 2 つあります: " + a + u8"、" + b +
-                       u8"。1 つだけ残してください");
+                   u8"大文字と小文字だけが違う名前のファイルが 2 個あります（" + a + u8"、" + b +
+                       u8"）。どれか 1 つだけ残してください");
   }
 
   // The warning for an input shorter than its image needs.
@@ -517,7 +517,7 @@ struct Speech {
     const std::string a = std::to_string(from), b = std::to_string(to);
     return Warning(name, japanese
                              ? u8"オフセット " + a + u8" から " + b + u8" までがすべて " + value +
-                                   u8" です。ROM を正しく読み出せていないようです。吸い出し直してください"
+                                   u8" です。ROM を正しく吸い出せていないようです。吸い出し直してください"
                              : "bytes " + a + " to " + b + " are all " + value +
                                    "; the chip looks unread, dump it again");
   }
@@ -1636,12 +1636,12 @@ TEST(LibraryDataTest, ArgumentsOutsideTheDocumentedOnesAreRefused) {
     std::string english, japanese;
   } cases[] = {
       {"ModeInMemory", qv2gen_generate(given, mode(2)), "mode", mode2,
-       u8"2 はモードではありません。QV2GEN_NORMAL は 0、QV2GEN_COMPATIBLE は 1 です"},
+       u8"2 は有効なモードではありません。QV2GEN_NORMAL（0）か QV2GEN_COMPATIBLE（1）を指定してください"},
       {"NegativeModeInAFolder", qv2gen_generate_in_folder(root.path().c_str(), mode(-1)), "mode",
        "-1 is not a mode; QV2GEN_NORMAL is 0 and QV2GEN_COMPATIBLE is 1",
-       u8"-1 はモードではありません。QV2GEN_NORMAL は 0、QV2GEN_COMPATIBLE は 1 です"},
+       u8"-1 は有効なモードではありません。QV2GEN_NORMAL（0）か QV2GEN_COMPATIBLE（1）を指定してください"},
       {"ModeAtADescriptor", qv2gen_generate_at(fd, mode(2)), "mode", mode2,
-       u8"2 はモードではありません。QV2GEN_NORMAL は 0、QV2GEN_COMPATIBLE は 1 です"},
+       u8"2 は有効なモードではありません。QV2GEN_NORMAL（0）か QV2GEN_COMPATIBLE（1）を指定してください"},
       {"NullInputs", qv2gen_generate(nullptr, QV2GEN_NORMAL), "inputs",
        "NULL; give QV2GEN_INPUTS inputs, with NULL bytes for a file that is absent",
        u8"NULL です。QV2GEN_INPUTS 個の入力を渡してください（ないファイルは bytes を NULL にします）"},
@@ -1661,7 +1661,7 @@ TEST(LibraryDataTest, ArgumentsOutsideTheDocumentedOnesAreRefused) {
     EXPECT_EQ(QV2GEN_INVALID_ARGUMENT, d->code) << c.name;
     EXPECT_STREQ(c.argument, d->file) << c.name;
     EXPECT_EQ("quorvel-v2gen: " + std::string(c.argument) + ": invalid argument: " + c.english + "\n" +
-                  "quorvel-v2gen: " + c.argument + u8": 不正な引数です: " + c.japanese + "\n",
+                  "quorvel-v2gen: " + c.argument + u8": 無効な引数です: " + c.japanese + "\n",
               RenderedDiagnostics(result.get(), false) + RenderedDiagnostics(result.get(), true))
         << c.name;
   }

@@ -229,7 +229,7 @@
     $('run').disabled = false;
     showConsole(result);
     const warnings = result.diagnostics.filter((d) => d.kind === 'warning').length;
-    if (result.succeeded) outcome.textContent = warnings > 0 ? text.warned(warnings) : text.succeeded;
+    if (result.succeeded) outcome.textContent = warnings > 0 ? text.warned(warnings) : writeFolder ? text.succeededIntoFolder : text.succeeded;
     else outcome.textContent = text.failed(failedFiles(result.diagnostics));
     outcome.className = !result.succeeded ? 'outcome failed' : warnings > 0 ? 'outcome succeeded warned' : 'outcome succeeded';
     if (result.succeeded) offer(result.images);

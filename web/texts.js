@@ -53,6 +53,8 @@
     bytes: (n) => n.toLocaleString('en') + ' bytes',
     sized: (n) => ' (' + n.toLocaleString('en') + ' bytes)',
     succeeded: 'Done: every image is written. Save them below.',
+    // When the images go into the folder of the dumps, which says itself where they went.
+    succeededIntoFolder: 'Done: every image is made.',
     warned: (count) => count === 1
       ? 'Done, with 1 warning: the images are written, but the dump named below looks wrong, and an emulator may not boot it.'
       : 'Done, with ' + count + ' warnings: the images are written, but the dumps named below look wrong, and an emulator may not boot them.',
@@ -86,24 +88,24 @@
     title: 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る',
     description: 'Quorvel V1 のダンプから、V2 に必要な ROM イメージ（SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM）をブラウザーで作成します。ファイルはどこにも送りません。',
     intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）、それらを含むフォルダー、またはそれらをまとめた .zip を選ぶかドロップして、「実行」を押してください。quorvel-v2gen コマンドと同じコードで SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作成します。',
-    privacy: 'ファイルがこのコンピューターの外に送られることはありません。',
+    privacy: 'ファイルがこの端末の外に送られることはありません。',
     chooseHeading: '1. V1 用のファイル',
     dropHere: 'ここにファイル、フォルダー、.zip をドロップ（Enter キーでファイルを選択）',
     dropHint: 'ファイル名の大文字と小文字は区別しません。ほかのファイルは無視します。.zip の中のファイルは、使う前にチェックサムを確かめます。',
     chooseFiles: 'ファイルまたは .zip を選択：',
     chooseFolder: 'フォルダーを選択：',
-    chooseFolderWrite: 'ダンプのフォルダーを選ぶ（イメージもそこに書き出す）',
+    chooseFolderWrite: 'ダンプのフォルダーを選択（イメージもそこに書き出す）',
     folderWriteHint: '選んだフォルダーからダンプを読み込み、「実行」のあと、コマンドと同じようにそのフォルダー（ダンプと同じ場所）に V2 用のイメージを書き出します。古いイメージは、新しいイメージを最後まで書けたときだけ置き換えます。書き込んでよいかどうかは、ブラウザーが一度だけ確認します。',
     downloadsHint: 'イメージはダウンロードとして保存します。Chrome、Edge、Opera では、ダンプのフォルダーに直接書き出すこともできます。',
     folderChosen: (folder) => '「実行」のあと、フォルダー「' + folder + '」にイメージを書き出します。',
     written: (images, folder) => 'フォルダー「' + folder + '」に書き出しました：' + images.join('、') + '。',
-    writeFailed: (image, folder, reason) => image + ' をフォルダー「' + folder + '」に書き出せませんでした（' + reason + '）。下の「3. V2 用のイメージを保存」から保存してください。',
+    writeFailed: (image, folder, reason) => image + ' をフォルダー「' + folder + '」に書き出せませんでした。' + reason + '。下の「3. V2 用のイメージを保存」から保存してください。',
     reasons: {
       denied: 'このフォルダーへの書き込みが許可されていません',
       folderNamed: '同じ名前のフォルダーがあります',
       gone: 'フォルダーがなくなっています',
       full: 'ディスクがいっぱいです',
-      readOnly: 'フォルダーまたは古いイメージに書き込めません',
+      readOnly: 'フォルダーか古いイメージが書き込みできない状態です（読み取り専用、ほかのプログラムが使用中など）',
       ambiguous: (names) => '大文字と小文字だけが違うファイルが複数あります：' + names.join('、'),
       other: (reason) => '詳細：' + reason,
     },
@@ -126,14 +128,15 @@
     bytes: (n) => n.toLocaleString('ja') + ' バイト',
     sized: (n) => '（' + n.toLocaleString('ja') + ' バイト）',
     succeeded: '完了：すべてのイメージを作成しました。下の「3. V2 用のイメージを保存」から保存してください。',
+    succeededIntoFolder: '完了：すべてのイメージを作成しました。',
     warned: (count) => '完了（警告 ' + count + ' 件）：イメージは作成しましたが、下の警告にあるダンプは正しくない可能性があります。このままではエミュレーター上でマシンが起動しないことがあります。',
     failed: (files) => files.length > 0
-      ? 'エラー：イメージを作成できませんでした。下の標準エラー出力を確認し、' + files.join('、') + ' を選び直してから、もう一度実行してください。'
-      : 'エラー：イメージを作成できませんでした。下の標準エラー出力を確認し、示されたファイルを選び直してから、もう一度実行してください。',
+      ? 'エラー：イメージを作成できませんでした。下の標準エラー出力を確認し、' + files.join('、') + ' を正しく選んでから、もう一度実行してください。'
+      : 'エラー：イメージを作成できませんでした。下の標準エラー出力を確認し、示されたファイルを正しく選んでから、もう一度実行してください。',
     // The browser's and the zip library's own reasons are English: shown as details.
     crashed: (reason) => 'このブラウザーではツールを実行できません（詳細：' + reason + '）。',
-    duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' つあります：'
-      + listOf(files, '、', '、', (n) => ' ほか ' + n + ' つ') + '。1 つだけにしてください。',
+    duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' 個あります：'
+      + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '。1 つだけにしてください。',
     tooLarge: (file, size, limit) => file + ' は ' + size.toLocaleString('ja') + ' バイトで、このページで扱えるサイズ（入力ごとに ' + limit.toLocaleString('ja') + ' バイト）を超えています。quorvel-v2gen コマンドを使ってください。',
     unreadable: (file, reason) => 'ブラウザーが ' + file + ' を読めません（詳細：' + reason + '）。',
     badZip: (file, reason) => file + ' は .zip として読み込めません。壊れているか、.zip ではない可能性があります（詳細：' + reason + '）。',
@@ -143,7 +146,7 @@
     method: (zip, entry, name, number) => zip + '/' + entry + ' は' + (name ? ' ' + name : '圧縮方式 ' + number) + ' で圧縮されていて、このページでは読めません。展開してファイルを選ぶか、標準の圧縮方式（Deflate）で .zip を作り直してください。',
     entryUnreadable: (zip, entry, reason) => zip + '/' + entry + ' を読めません（詳細：' + reason + '）。ダンプから .zip を作り直してください。',
     fixFirst: '実行する前に上の問題を直してください。',
-    nothingChosen: '選んだファイルに V1 用のファイルはありません（無視しました）。',
+    nothingChosen: '選んだものの中に V1 用のファイルがありません（ほかのファイルは無視します）。',
     dropFailed: (reason) => 'ドロップしたものをブラウザーが読めません（詳細：' + reason + '）。',
     folderFailed: (reason) => 'ブラウザーがフォルダーを読めません（詳細：' + reason + '）。',
     copy: 'コピー',

@@ -436,7 +436,7 @@ const CASES = [
     },
   }),
   ...[['en-US', /^Error: .*choose BOOT_DOS\.ROM again/, 'quorvel-v2gen: BOOT_DOS.ROM: cannot open for reading: No such file or directory'],
-    ['ja-JP', /^エラー：.*BOOT_DOS\.ROM を選び直して/, 'quorvel-v2gen: BOOT_DOS.ROM: 読み込み用に開けません: そのようなファイルやディレクトリはありません'],
+    ['ja-JP', /^エラー：.*BOOT_DOS\.ROM を正しく選んで/, 'quorvel-v2gen: BOOT_DOS.ROM: 読み込み用に開けません: そのようなファイルやディレクトリはありません'],
   ].map(([locale, outcome, diagnostic]) => ({
     name: 'a missing input: the tool says which, and nothing is offered, ' + locale,
     locale,
@@ -784,14 +784,17 @@ const WRITTEN = {
     denied: (image) => image + ' was not written into the folder “dumps”: the browser may not write there. Save it below.',
     folderNamed: (image) => image + ' was not written into the folder “dumps”: a folder has that name. Save it below.',
     note: 'After Run, the images are written into the folder “dumps”.',
+    // Nothing asks to save what is in the folder already.
+    outcome: 'Done: every image is made.',
   },
   'ja-JP': {
     all: 'フォルダー「dumps」に書き出しました：subsyscg.rom、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM。',
     two: 'フォルダー「dumps」に書き出しました：subsyscg.rom、INITIATE.ROM。',
     three: 'フォルダー「dumps」に書き出しました：SUBSYSCG.ROM、SUBSYS_B.ROM、INITIATE.ROM。',
-    denied: (image) => image + ' をフォルダー「dumps」に書き出せませんでした（このフォルダーへの書き込みが許可されていません）。下の「3. V2 用のイメージを保存」から保存してください。',
-    folderNamed: (image) => image + ' をフォルダー「dumps」に書き出せませんでした（同じ名前のフォルダーがあります）。下の「3. V2 用のイメージを保存」から保存してください。',
+    denied: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。このフォルダーへの書き込みが許可されていません。下の「3. V2 用のイメージを保存」から保存してください。',
+    folderNamed: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。同じ名前のフォルダーがあります。下の「3. V2 用のイメージを保存」から保存してください。',
     note: '「実行」のあと、フォルダー「dumps」にイメージを書き出します。',
+    outcome: '完了：すべてのイメージを作成しました。',
   },
 };
 
@@ -843,6 +846,7 @@ for (const locale of Object.keys(WRITTEN)) {
       await run(page, c.compatible);
       if (!c.runFails) await page.waitForFunction(() => !document.getElementById('written').hidden || !document.getElementById('write-failed').hidden);
       else assert.match(await page.$eval('#outcome', (element) => element.className), /failed/);
+      if (!c.runFails) assert.equal(await text(page, '#outcome'), lines.outcome);
       const args = c.compatible ? ['-compatiblerom'] : [];
       const expected = c.unchanged ? c.files : nativeFolder(c.files, args, c.inputs);
       assert.deepEqual(await folderNow(page), expected);
