@@ -7,9 +7,12 @@
 # pictures and code marks go. The caller gives the line ends and the BOM.
 
 # Columns that a line takes in Notepad: a Japanese character takes two.
+# The bytes 1 to 4 stand for ";", "[", "]" and a space in a code span here.
 function(quorvel_text_width text out)
+  string(ASCII 1 first)
+  string(ASCII 4 last)
   string(LENGTH "${text}" bytes)
-  string(REGEX REPLACE "[^ -~]" "" ascii "${text}")
+  string(REGEX REPLACE "[^ -~${first}-${last}]" "" ascii "${text}")
   string(LENGTH "${ascii}" ascii_bytes)
   math(EXPR width "${ascii_bytes} + (${bytes} - ${ascii_bytes}) * 2 / 3")
   set(${out} ${width} PARENT_SCOPE)

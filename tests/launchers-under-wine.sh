@@ -6,7 +6,12 @@
 # key only when Explorer started it, and run no part of a folder's name as a
 # command. Every case runs twice: under an English Wine, where the launchers'
 # lines are English, and under a Japanese one (code page 932), where they are
-# Japanese, compared byte for byte with their code page 932 text.
+# Japanese, compared byte for byte with their code page 932 text. A third
+# round runs some of them as on a console in UTF-8 (code page 65001): Wine
+# shows the launchers no console, so a chcp of the test's own says 65001 and
+# records what the launcher sets; for a Japanese user the launcher must speak
+# Japanese, putting the console in 932 for the run and back in 65001 after it,
+# and for an English one leave it alone.
 # usage: tests/launchers-under-wine.sh LOADER UNPACKED_ZIP_FOLDER NATIVE_TOOL STARTER
 #   STARTER: start-command-line.exe of the Windows build, which starts a
 #   command line exactly as Explorer does. Run by tests/run-under-wine.sh,
@@ -104,8 +109,21 @@ launch() {
     done
     rm -rf "$folder"
   fi
+  if [ -n "$console" ]; then
+    local codepages=""
+    [ ! -e "$work/console/chcp.log" ] || codepages=$(tr -d '\r' < "$work/console/chcp.log" | tr '\n' ' ')
+    [ "${codepages:-none}" = "$console" ] || fail "$name: the console's code page set to: ${codepages:-none}, expected: $console"
+    rm -f "$work/console/chcp.log"
+  fi
   if [ "$failures" -gt "$before" ]; then cat "$work/out" "$work/err" >&2; else echo "$name: as expected"; fi
 }
+
+# A console in UTF-8, for the launchers' chcp (found first on Wine's PATH):
+# without an argument it says 65001, with one it records the code page set.
+mkdir "$work/console"
+printf '@echo off\r\nif "%%~1"=="" echo Active code page: 65001\r\nif not "%%~1"=="" >> "%s" echo %%~1\r\n' \
+  "$(windows "$work/console/chcp.log")" > "$work/console/chcp.bat"
+console=""
 
 # The folder's line shows the name as it is: as cmd's own echo shows it, in
 # the console's code page (a Japanese name comes out as "???" under an
@@ -142,8 +160,23 @@ said() {
 
 # Folder names that Explorer hands over quoted (a space) or bare, with every
 # character that cmd treats specially.
-names=("my dumps" "ダンプ" "R&D" "R&D (old) !x ^y" "a,b;c=d'e")
-for language in en ja; do
+all_names=("my dumps" "ダンプ" "R&D" "R&D (old) !x ^y" "a,b;c=d'e")
+# Each round: the Wine's language and whether its console is in UTF-8.
+for round in en ja ja-utf8 en-utf8; do
+language=${round%-utf8}
+names=("${all_names[@]}")
+console=""
+unset WINEPATH
+if [ "$round" != "$language" ]; then
+  # Under UTF-8 some cases only: what differs is the choice of language.
+  names=("ダンプ")
+  export WINEPATH
+  WINEPATH=$(windows "$work/console")
+  # What the launcher sets: nothing for an English user; for a Japanese one
+  # 932 for the run, then 65001 again.
+  console="none"
+  [ "$language" = en ] || console="932 65001 "
+fi
 if [ "$language" = en ]; then
   export LC_ALL=C.UTF-8
   pause="Press any key to continue"
@@ -151,7 +184,7 @@ else
   export LC_ALL=ja_JP.UTF-8
   pause=$(cp932 "続けるには何かキーを押して下さい")
 fi
-echo "The launchers under $([ "$language" = en ] && echo "an English" || echo "a Japanese (code page 932)") Wine"
+echo "The launchers under $([ "$language" = en ] && echo "an English" || echo "a Japanese") Wine, the console in code page $([ -n "$console" ] && echo "65001 (UTF-8)" || echo "of the system's language")"
 for mode in normal compatible; do
   launcher="$install/make-v2-images.bat"
   [ "$mode" = normal ] || launcher="$install/make-compatible-images.bat"
@@ -161,6 +194,7 @@ for mode in normal compatible; do
       "$work/$name" "$want"
     shows "$work/$name" "$mode: folder \"$name\" dropped"
   done
+  if [ -z "$console" ]; then
   launch "$mode: one dump dropped" "$(explorer "$launcher" "$work/R&D/BOOT_BAS.ROM")" "$work/key" yes 0 \
     "$work/R&D" "$want"
   launch "$mode: all four dumps dropped" "$(explorer "$launcher" "$work/my dumps"/{SUBSYS_C.ROM,INITIATE.BIN,BOOT_BAS.ROM,BOOT_DOS.ROM})" \
@@ -170,6 +204,7 @@ for mode in normal compatible; do
   cp "$install"/* "$work/R&D/"
   launch "$mode: double-clicked in the folder of the dumps" "$(explorer "$work/R&D/$(basename "$launcher")")" \
     "$work/key" yes 0 "$work/R&D" "$want"
+  fi
   launch "$mode: something that does not exist dropped" "$(explorer "$launcher" "$work/no such folder")" \
     "$work/key" yes 1 "" ""
   missing=$(windows "$work/no such folder")
@@ -177,8 +212,8 @@ for mode in normal compatible; do
     said "Cannot find \"$missing\": it is neither a folder nor a file." \
       "Drop the folder of your V1 dumps, or one of the dumps, on this file."
   else
-    said "\"$missing\" が見つかりません。フォルダーでもファイルでもありません。" \
-      "V1 のダンプがあるフォルダーか、ダンプの一つをこのファイルにドロップしてください。"
+    said "\"$missing\" というフォルダーやファイルは見つかりません。" \
+      "V1 のダンプがあるフォルダーか、ダンプのどれか 1 個をドロップしてください。"
   fi || fail "$mode: no message for what does not exist"
   # Run from inside the unopened zip, Explorer gives it a folder of its own.
   mkdir "$work/alone"
@@ -192,8 +227,9 @@ for mode in normal compatible; do
     said "$needed is not beside this file. Unpack the whole zip into a" \
       "folder first, then run $(basename "$launcher") from that folder."
   else
-    said "$needed がこのファイルと同じフォルダーにありません。zip 全体を" \
-      "フォルダーに展開してから、そのフォルダーの $(basename "$launcher") を実行してください。"
+    said "$needed が $(basename "$launcher") と同じフォルダーにありません。" \
+      "zip を開いたまま実行していませんか。zip 全体をフォルダーに展開し、" \
+      "展開したフォルダーの $(basename "$launcher") を実行してください。"
   fi || fail "$mode: alone: no word to unpack the zip"
   rm -rf "$work/alone"
 done

@@ -9,7 +9,9 @@ if not exist "%~dp0make-v2-images.bat" goto unpack
 
 :unpack
 echo.
-rem In Japanese where the console uses code page 932, as the other file says it.
+rem In Japanese where the console uses code page 932, or 65001 for a Japanese
+rem user, as the other file says it, for whose reasons.
+set "restore="
 set "codepage=0"
 for /f "tokens=2 delims=:" %%C in ('chcp') do set "codepage=%%C"
 set "codepage=%codepage: =%"
@@ -18,13 +20,25 @@ if not "%codepage%"=="0" goto codepage_known
 for /f "tokens=3" %%C in ('reg query "HKLM\SYSTEM\CurrentControlSet\Control\Nls\CodePage" /v OEMCP 2^>nul') do set "codepage=%%C"
 :codepage_known
 if "%codepage%"=="932" goto unpack_ja
+if not "%codepage%"=="65001" goto unpack_en
+set "display="
+for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\Desktop" /v PreferredUILanguages 2^>nul') do if /i "%%A"=="PreferredUILanguages" set "display=%%B"
+if not defined display for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\International" /v LocaleName 2^>nul') do if /i "%%A"=="LocaleName" set "display=%%B"
+if not defined display goto unpack_en
+if /i not "%display:~0,3%"=="ja-" goto unpack_en
+chcp 932 > nul
+set "restore=65001"
+goto unpack_ja
+:unpack_en
 echo make-v2-images.bat is not beside this file. Unpack the whole zip into a
 echo folder first, then run make-compatible-images.bat from that folder.
 goto unpacked
 :unpack_ja
-echo make-v2-images.bat がこのファイルと同じフォルダーにありません。zip 全体を
-echo フォルダーに展開してから、そのフォルダーの make-compatible-images.bat を実行してください。
+echo make-v2-images.bat が make-compatible-images.bat と同じフォルダーにありません。
+echo zip を開いたまま実行していませんか。zip 全体をフォルダーに展開し、
+echo 展開したフォルダーの make-compatible-images.bat を実行してください。
 :unpacked
+if defined restore chcp %restore% > nul
 rem Waits for a key only when Explorer started this file, as the other does.
 set "line=%CMDCMDLINE:"=|%"
 if "%line:\make-compatible-images.bat|=%"=="%line%" exit /b 1

@@ -12,9 +12,10 @@ rem A folder's name may hold & ( ) ! ^ % , ; = and spaces, so a name is
 rem expanded only inside quotes or as a FOR variable, where cmd never parses
 rem it as a command, and there are no ( ) blocks for a name to close.
 rem
-rem Its lines are in Japanese where the console shows code page 932, and in
-rem English elsewhere. This file is kept in UTF-8; the build makes the
-rem shipped one in code page 932, the encoding in which cmd reads it there.
+rem Its lines are in Japanese where the console shows code page 932, or UTF-8
+rem (65001) to a user whose display language is Japanese, and in English
+rem elsewhere. This file is kept in UTF-8; the build makes the shipped one in
+rem code page 932, the encoding in which cmd reads it there.
 setlocal DisableDelayedExpansion
 call :language
 set "tool=%~dp0quorvel-v2gen.exe"
@@ -63,8 +64,8 @@ echo Drop the folder of your V1 dumps, or one of the dumps, on this file.
 set status=1
 goto end
 :not_found_ja
-echo "%given%" が見つかりません。フォルダーでもファイルでもありません。
-echo V1 のダンプがあるフォルダーか、ダンプの一つをこのファイルにドロップしてください。
+echo "%given%" というフォルダーやファイルは見つかりません。
+echo V1 のダンプがあるフォルダーか、ダンプのどれか 1 個をドロップしてください。
 set status=1
 goto end
 
@@ -103,11 +104,13 @@ echo folder first, then run %launcher% from that folder.
 set status=1
 goto end
 :unpack_ja
-echo quorvel-v2gen.exe がこのファイルと同じフォルダーにありません。zip 全体を
-echo フォルダーに展開してから、そのフォルダーの %launcher% を実行してください。
+echo quorvel-v2gen.exe が %launcher% と同じフォルダーにありません。
+echo zip を開いたまま実行していませんか。zip 全体をフォルダーに展開し、
+echo 展開したフォルダーの %launcher% を実行してください。
 set status=1
 
 :end
+if defined restore chcp %restore% > nul
 if not defined explorer exit /b %status%
 echo.
 pause
@@ -117,9 +120,14 @@ exit %status%
 
 rem Sets language to ja where the console uses code page 932, else to en:
 rem chcp's number, or where it gives none (Wine, with no console) the
-rem system's OEM code page, which a console starts with.
+rem system's OEM code page, which a console starts with. A console in UTF-8
+rem (65001) gets Japanese where the user's display language is Japanese (the
+rem languages the user chose, or else the user's locale): cmd reads this
+rem file's code page 932 lines in the console's code page, so the console is
+rem put in 932 for the run and back in 65001 at its end (restore).
 :language
 set "language=en"
+set "restore="
 set "codepage=0"
 for /f "tokens=2 delims=:" %%C in ('chcp') do set "codepage=%%C"
 set "codepage=%codepage: =%"
@@ -128,4 +136,13 @@ if not "%codepage%"=="0" goto codepage_known
 for /f "tokens=3" %%C in ('reg query "HKLM\SYSTEM\CurrentControlSet\Control\Nls\CodePage" /v OEMCP 2^>nul') do set "codepage=%%C"
 :codepage_known
 if "%codepage%"=="932" set "language=ja"
+if not "%codepage%"=="65001" exit /b 0
+set "display="
+for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\Desktop" /v PreferredUILanguages 2^>nul') do if /i "%%A"=="PreferredUILanguages" set "display=%%B"
+if not defined display for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\International" /v LocaleName 2^>nul') do if /i "%%A"=="LocaleName" set "display=%%B"
+if not defined display exit /b 0
+if /i not "%display:~0,3%"=="ja-" exit /b 0
+chcp 932 > nul
+set "restore=65001"
+set "language=ja"
 exit /b 0
