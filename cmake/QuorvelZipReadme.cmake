@@ -4,7 +4,8 @@
 # "<!-- Windows zip: end -->" lines, and the text of "<!-- Windows zip only:"
 # comments there (invisible in the Markdown). Headings are underlined, table
 # rows become "cell: cell" lines, links keep their text (and a web address),
-# pictures and code marks go. The caller gives the line ends and the BOM.
+# pictures and code marks go, and every line is wrapped for Notepad at 80
+# columns. The caller gives the line ends and the BOM.
 
 # Columns that a line takes in Notepad: a Japanese character takes two.
 # The bytes 1 to 4 stand for ";", "[", "]" and a space in a code span here.
@@ -202,11 +203,8 @@ function(quorvel_zip_readme source output)
         set(heading "${CMAKE_MATCH_2}")
         quorvel_plain_line("${heading}" "${separator}" heading)
         quorvel_text_width("${heading}" width)
-        if(CMAKE_MATCH_1 STREQUAL "###")
-          string(REPEAT "-" ${width} rule)
-        else()
-          string(REPEAT "=" ${width} rule)
-        endif()
+        # One level of heading below the title, whatever the Markdown's.
+        string(REPEAT "-" ${width} rule)
         string(APPEND plain "${heading}\n${rule}\n")
       else()
         quorvel_plain_line("${line}" "${separator}" line)

@@ -123,7 +123,7 @@
     stderrHeading: '標準エラー出力（エラーと警告）',
     saveHeading: '3. V2 用のイメージを保存',
     saveAll: 'すべてを .zip で保存',
-    saveAllFailed: (reason) => '.zip を作成できません（詳細：' + reason + '）。上のイメージを一つずつ保存するか、ページを再読み込みしてやり直してください。',
+    saveAllFailed: (reason) => '.zip を作成できません（詳細：' + reason + '）。上のイメージを 1 個ずつ保存するか、ページを再読み込みしてやり直してください。',
     licence: 'ライセンス：',
     bytes: (n) => n.toLocaleString('ja') + ' バイト',
     sized: (n) => '（' + n.toLocaleString('ja') + ' バイト）',

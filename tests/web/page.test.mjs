@@ -966,7 +966,7 @@ for (const locale of Object.keys(TITLES)) {
 // get it then says so, in its language, and the images stay offered.
 const SAVE_ALL_FAILED = {
   'en-US': 'The .zip could not be made (zip.js could not be loaded): save each image on its own above, or reload the page and try again.',
-  'ja-JP': '.zip を作成できません（詳細：zip.js could not be loaded）。上のイメージを一つずつ保存するか、ページを再読み込みしてやり直してください。',
+  'ja-JP': '.zip を作成できません（詳細：zip.js could not be loaded）。上のイメージを 1 個ずつ保存するか、ページを再読み込みしてやり直してください。',
 };
 for (const [locale, message] of Object.entries(SAVE_ALL_FAILED)) {
   test('served without its zip library: "Save all" says it failed, and each image can still be saved, ' + locale, async (t) => {
