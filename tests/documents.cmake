@@ -1,7 +1,9 @@
 # What the documents promise of themselves, one CHECK a run:
 #   versions     every release file that README.md, README.ja.md, doc/ and the
-#                zips' READMEs name is one that the build of VERSION makes, and
-#                the page's and the benchmark's package.json carry VERSION
+#                zips' READMEs name is one that the build of VERSION makes, a
+#                release tag they name is VERSION's, find_package asks for its
+#                MAJOR.MINOR, and the page's and the benchmark's package.json
+#                carry VERSION
 #   readme-ja    README.ja.md breaks no line between two Japanese characters
 #                (a Markdown renderer shows each such break as a space)
 #   zip-readmes  the Windows zip's README.txt and README.ja.txt, as the build
@@ -89,6 +91,21 @@ if(CHECK STREQUAL "versions")
     string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
     string(REGEX MATCHALL "(libquorvel-v2gen0|quorvel-v2gen-dev|quorvel-v2gen)[-_][^-_ `|()]+[-_][A-Za-z0-9_.-]*\\.(zip|deb|tar\\.gz)"
            named "${text}")
+    # A release's tag, and the version that find_package asks for: any
+    # 0.8.x satisfies 0.8 (SameMinorVersion).
+    string(REGEX MATCHALL "GIT_TAG v[0-9.]+[0-9]" tags "${text}")
+    foreach(tag IN LISTS tags)
+      if(NOT tag STREQUAL "GIT_TAG v${VERSION}")
+        quorvel_fail("${document}: ${tag}; this is ${VERSION}")
+      endif()
+    endforeach()
+    string(REGEX MATCH "^[0-9]+\\.[0-9]+" minor "${VERSION}")
+    string(REGEX MATCHALL "find_package\\(quorvel-v2gen [0-9.]+" wanted "${text}")
+    foreach(want IN LISTS wanted)
+      if(NOT want STREQUAL "find_package(quorvel-v2gen ${minor}")
+        quorvel_fail("${document}: ${want}; the package of ${VERSION} answers ${minor}")
+      endif()
+    endforeach()
     foreach(name IN LISTS named)
       string(REGEX MATCH "^(libquorvel-v2gen0|quorvel-v2gen-dev|quorvel-v2gen)([-_])([^-_]+)([-_].*)$" parts "${name}")
       set(version "${CMAKE_MATCH_3}")
