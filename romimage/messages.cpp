@@ -58,8 +58,9 @@ const Text kAmbiguousName = {"{1} files match it without regard to case: {2}; ke
                              u8"どれか 1 つだけ残してください"};
 // An argument of the library's that it refuses, by the argument's name.
 const Text kInvalidArgument = {"invalid argument", u8"無効な引数です"};
-const Text kInvalidMode = {"{1} is not a mode; QV2GEN_NORMAL is 0 and QV2GEN_COMPATIBLE is 1",
-                           u8"{1} は有効なモードではありません。QV2GEN_NORMAL（0）か QV2GEN_COMPATIBLE（1）を指定してください"};
+const Text kInvalidMode = {
+    "{1} is not a mode; QV2GEN_NORMAL is 0 and QV2GEN_COMPATIBLE is 1",
+    u8"{1} は有効なモードではありません。QV2GEN_NORMAL（0）か QV2GEN_COMPATIBLE（1）を指定してください"};
 const Text kNullInputs = {
     "NULL; give QV2GEN_INPUTS inputs, with NULL bytes for a file that is absent",
     u8"NULL です。QV2GEN_INPUTS 個の入力を渡してください（ないファイルは bytes を NULL にします）"};
