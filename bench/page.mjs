@@ -17,7 +17,7 @@ const fflate = require('fflate');
 // they are needed (the zip reader, the hashing, the library's module). The
 // service worker then keeps every file of the site, asking the server only
 // whether those already loaded have changed.
-const FIRST = ['index.html', 'language.js', 'page.js', 'style.css', 'icon.svg', 'manifest.en.webmanifest', 'service-worker.js'];
+const FIRST = ['index.html', 'page.js', 'style.css', 'icon.svg', 'manifest.en.webmanifest', 'service-worker.js'];
 const LATER = ['zip.js', 'hash-wasm/crc32.js', 'hash-wasm/md5.js', 'hash-wasm/sha1.js', 'quorvel-v2gen.js'];
 const GOAL_REFUSAL_MS = 2000;
 const GOAL_BYTES = 150 * 1000;

@@ -374,6 +374,9 @@
   // ---- The page -------------------------------------------------------------
 
   function start() {
+    // A Japanese reader on the English page is being sent to the other one
+    // (the language script in the head): nothing here is for that document.
+    if (document.documentElement.classList.contains('leaving')) return;
     const files = $('files');
     const folder = $('folder');
     files.addEventListener('change', () => choose(fromInput(files)).finally(() => { files.value = ''; }));

@@ -3,6 +3,7 @@
 // reader whose browser asks for Japanese to the other) and index.ja.html.
 // Also joins the page's plain scripts into page.js, one request for all.
 // usage: node build-pages.mjs SOURCE_FOLDER SITE_FOLDER
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import vm from 'node:vm';
@@ -34,8 +35,13 @@ function page(lang) {
   put(/@DESCRIPTION@/g, escape(text.description));
   put(/@TITLE@/g, escape(text.title));
   put(/@LOCALE@/, lang === 'ja' ? 'ja_JP' : 'en_US');
-  // The English page alone looks at the reader's language, before its body.
-  put(/<!-- @LANGUAGE@ -->\n/, lang === 'en' ? '<script src="language.js"></script>\n' : '');
+  // The English page alone looks at the reader's language, first of all and
+  // in the page itself, so that a Japanese reader's next request is the
+  // Japanese page, not a script; the policy allows that one script by its hash.
+  const language = read('language.js');
+  const hash = "'sha256-" + crypto.createHash('sha256').update(language).digest('base64') + "'";
+  put(/<!-- @LANGUAGE@ -->\n/, lang === 'en' ? '<script>' + language + '</script>\n' : '');
+  if (lang === 'en') put(/script-src 'self'/, "script-src 'self' " + hash);
   // Each element that names a text holds it.
   html = html.replace(/(<([a-z0-9]+)\b[^>]*\bdata-text="(\w+)"[^>]*>)[^<]*(<\/\2>)/g, (whole, open, tag, key, close) => {
     if (typeof text[key] !== 'string') throw new Error('no text ' + key);

@@ -1,4 +1,4 @@
-// Run in the head of the English page before its body is parsed: a reader
+// Put in the head of the English page, before anything it loads: a reader
 // whose browser asks for Japanese goes to the Japanese page at once, and the
 // English one is hidden meanwhile, so that its words never show.
 'use strict';

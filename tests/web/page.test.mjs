@@ -949,13 +949,19 @@ for (const locale of Object.keys(TITLES)) {
     if (shifts !== null) assert.ok(shifts < 0.01, 'layout shifts add up to ' + shifts);
     // The scripts that the shown page names (the others come later, when
     // needed) are all asked for before the first of them arrives. The English
-    // page sends a Japanese reader on when language.js has run: the Japanese
-    // page's own scripts are those asked for after that.
+    // page sends a Japanese reader on from a script in its head, before it
+    // loads anything: the Japanese page is asked for before any script has
+    // arrived, and its own scripts are those asked for after that.
     const shown = new URL(page.url()).pathname;
+    assert.equal(shown.endsWith('index.ja.html'), locale === 'ja-JP', 'the page shown: ' + shown);
     // (The service worker fetches them all again later, to keep them.)
     const firstOf = (name, since = -Infinity) => slow.log.find((entry) => entry.path === name && entry.start > since);
-    const left = firstOf('/language.js');
-    const fromShown = shown.endsWith('index.ja.html') ? [firstOf('/page.js', left ? left.end : -Infinity)] : [firstOf('/page.js'), left];
+    const sentOn = locale === 'ja-JP' ? firstOf('/index.ja.html') : undefined;
+    if (locale === 'ja-JP') {
+      const paths = slow.log.map((entry) => entry.path);
+      assert.deepEqual(paths.slice(0, 2), ['/', '/index.ja.html'], 'the requests, in order: ' + paths.join(' '));
+    }
+    const fromShown = [firstOf('/page.js', sentOn ? sentOn.start : -Infinity)];
     assert.ok(fromShown.every((entry) => entry), 'a script of ' + shown + ' was never asked for');
     const firstEnd = Math.min(...fromShown.map((entry) => entry.end ?? Infinity));
     for (const entry of fromShown) assert.ok(entry.start < firstEnd, entry.path + ' was asked for after another script had arrived');
