@@ -323,7 +323,9 @@
         // The zip library comes now; a page served over a failing network
         // may not get it, and says so rather than doing nothing.
         const zip = await zipLibrary();
-        const writer = new zip.ZipWriter(new zip.BlobWriter('application/zip'));
+        // The type of every download: a phone's browser names a file of a
+        // type it does not know by its download name, not "Unknown".
+        const writer = new zip.ZipWriter(new zip.BlobWriter('application/octet-stream'));
         for (const image of images) await writer.add(image.name, new zip.Uint8ArrayReader(image.bytes));
         download('quorvel-v2-images.zip', await writer.close());
       } catch (error) {

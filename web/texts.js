@@ -18,7 +18,8 @@
     dropHere: 'Drop files, a folder or a .zip here, or press Enter to choose files',
     dropHint: 'Names are matched without regard to case; other files are ignored. Every file taken from a .zip is checked against its checksum first.',
     chooseFiles: 'Choose files or a .zip:',
-    chooseFolder: 'Choose a folder:',
+    // A phone's browser (Safari on an iPhone above all) picks no folder.
+    chooseFolder: 'Choose a folder (on a computer; a phone picks the files above):',
     chooseFolderWrite: 'Choose the folder of the dumps, and write the images into it',
     folderWriteHint: 'The page then reads the dumps from that folder and, after Run, writes the V2 images into it, beside the dumps, as the command does: an old image is replaced only by a complete new one. The browser asks once whether the page may write there.',
     downloadsHint: 'The images are saved as downloads; in Chrome, Edge and Opera the page can also write them straight into the folder of the dumps.',
@@ -93,7 +94,7 @@
     dropHere: 'ここにファイル、フォルダー、.zip をドロップ（Enter キーでファイルを選択）',
     dropHint: 'ファイル名の大文字と小文字は区別しません。ほかのファイルは無視します。.zip の中のファイルは、使う前にチェックサムを確かめます。',
     chooseFiles: 'ファイルまたは .zip を選択：',
-    chooseFolder: 'フォルダーを選択：',
+    chooseFolder: 'フォルダーを選択（パソコンのみ。スマートフォンでは上でファイルを選択）：',
     chooseFolderWrite: 'ダンプのフォルダーを選択（イメージもそこに書き出す）',
     folderWriteHint: '選んだフォルダーからダンプを読み込み、「実行」のあと、コマンドと同じようにそのフォルダー（ダンプと同じ場所）に V2 用のイメージを書き出します。古いイメージは、新しいイメージを最後まで書けたときだけ置き換えます。書き込んでよいかどうかは、ブラウザーが一度だけ確認します。',
     downloadsHint: 'イメージはダウンロードとして保存します。Chrome、Edge、Opera では、ダンプのフォルダーに直接書き出すこともできます。',

@@ -992,6 +992,42 @@ for (const [locale, message] of Object.entries(SAVE_ALL_FAILED)) {
   });
 }
 
+// What no engine here shows of a phone, kept as it is: the pickers take any
+// file (an accept list that an iPhone cannot match greys the files out), and
+// every download, the .zip too, is a named file of type
+// application/octet-stream (an iPhone saves a blob without a name as
+// "Unknown"). Run in every document before its own scripts.
+function recordDownloads() {
+  const types = new Map();
+  window.downloadsMade = [];
+  const create = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = create.call(URL, blob);
+    types.set(url, blob.type);
+    return url;
+  };
+  window.typeOfUrl = (url) => types.get(url);
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    window.downloadsMade.push({ name: this.download, type: types.get(this.href) });
+    return click.call(this);
+  };
+}
+
+test('served: the pickers take any file, and every download is named and of type application/octet-stream', async (t) => {
+  const { page, close } = await open(WAYS[0], 'en-US', { prepare: (p) => p.evaluateOnNewDocument(recordDownloads) });
+  t.after(close);
+  const accepting = await page.$$eval('input[type=file]', (inputs) => inputs.filter((input) => input.hasAttribute('accept')).map((input) => input.id));
+  assert.deepEqual(accepting, [], 'pickers with an accept list');
+  await pickFiles(page, usualInputs());
+  await run(page);
+  const offered = await page.$$eval('#images a', (links) => links.map((link) => ({ name: link.download, text: link.textContent, type: window.typeOfUrl(link.href) })));
+  assert.equal(offered.length, 4);
+  for (const link of offered) assert.deepEqual(link, { name: link.text, text: link.text, type: 'application/octet-stream' });
+  await save(page, () => page.click('#save-all'));
+  assert.deepEqual(await page.evaluate(() => window.downloadsMade), [{ name: 'quorvel-v2-images.zip', type: 'application/octet-stream' }]);
+});
+
 test('each page holds a description of its own, in its language', () => {
   for (const [file, lang] of [['index.html', 'en'], ['index.ja.html', 'ja']]) {
     const html = fs.readFileSync(path.join(site, file), 'utf8');
