@@ -26,7 +26,9 @@ for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\Desktop" /v Preferred
 if not defined display for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\International" /v LocaleName 2^>nul') do if /i "%%A"=="LocaleName" set "display=%%B"
 if not defined display goto unpack_en
 if /i not "%display:~0,3%"=="ja-" goto unpack_en
-chcp 932 > nul
+rem call: a chcp that is a batch file (the tests' stand-in for a console in
+rem UTF-8) would otherwise end this file.
+call chcp 932 > nul
 set "restore=65001"
 goto unpack_ja
 :unpack_en
@@ -38,7 +40,7 @@ echo make-v2-images.bat が make-compatible-images.bat と同じフォルダー�
 echo zip を開いたまま実行していませんか。zip 全体をフォルダーに展開し、
 echo 展開したフォルダーの make-compatible-images.bat を実行してください。
 :unpacked
-if defined restore chcp %restore% > nul
+if defined restore call chcp %restore% > nul
 rem Waits for a key only when Explorer started this file, as the other does.
 set "line=%CMDCMDLINE:"=|%"
 if "%line:\make-compatible-images.bat|=%"=="%line%" exit /b 1

@@ -110,7 +110,7 @@ echo 展開したフォルダーの %launcher% を実行してください。
 set status=1
 
 :end
-if defined restore chcp %restore% > nul
+if defined restore call chcp %restore% > nul
 if not defined explorer exit /b %status%
 echo.
 pause
@@ -142,7 +142,9 @@ for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\Desktop" /v Preferred
 if not defined display for /f "tokens=1,3" %%A in ('reg query "HKCU\Control Panel\International" /v LocaleName 2^>nul') do if /i "%%A"=="LocaleName" set "display=%%B"
 if not defined display exit /b 0
 if /i not "%display:~0,3%"=="ja-" exit /b 0
-chcp 932 > nul
+rem call: a chcp that is a batch file (the tests' stand-in for a console in
+rem UTF-8) would otherwise end this file.
+call chcp 932 > nul
 set "restore=65001"
 set "language=ja"
 exit /b 0

@@ -42,8 +42,11 @@ const CONTENT_TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javasc
 // may be a function that names the folder at each request, so that a test
 // can put a new release in place of the old one. With scriptDelay, every
 // script is sent that many milliseconds late, as over a slow network; log
-// holds each request's path and when it arrived and was answered.
-export async function serveSite(site, { scriptDelay = 0, gzip = false } = {}) {
+// holds each request's path and when it arrived and was answered. With
+// phoneFrame, /phone-frame.html is also served: index.html in a frame, which
+// a browser whose window cannot be as narrow as a phone sizes instead.
+export const PHONE_FRAME = '<!DOCTYPE html><html><body style="margin: 0"><iframe id="phone" src="index.html" style="border: 0; display: block"></iframe></body></html>';
+export async function serveSite(site, { scriptDelay = 0, gzip = false, phoneFrame = false } = {}) {
   const log = [];
   const server = http.createServer(async (request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -51,6 +54,11 @@ export async function serveSite(site, { scriptDelay = 0, gzip = false } = {}) {
     log.push(entry);
     response.on('finish', () => { entry.end = performance.now(); });
     if (scriptDelay > 0 && /\.m?js$/.test(entry.path)) await new Promise((resolve) => setTimeout(resolve, scriptDelay));
+    if (phoneFrame && url.pathname === '/phone-frame.html') {
+      response.writeHead(200, { 'Content-Type': CONTENT_TYPES['.html'] });
+      response.end(PHONE_FRAME);
+      return;
+    }
     const root = path.resolve(typeof site === 'function' ? site() : site);
     const file = path.join(root, decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {

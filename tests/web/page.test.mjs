@@ -6,9 +6,10 @@
 //
 // Environment: QUORVEL_SITE (the built site), QUORVEL_NODE_MODULES (from
 // web/package-lock.json), QUORVEL_V2GEN (the native executable),
-// QUORVEL_BROWSER ('chrome' or 'firefox') and QUORVEL_BROWSER_PATH, and
+// QUORVEL_BROWSER ('chrome', 'firefox' or 'webkit') and QUORVEL_BROWSER_PATH
+// (for WebKit, MiniBrowser, and QUORVEL_WEBDRIVER, WebKitWebDriver), and
 // QUORVEL_SCREENSHOT (where the picture of a finished run goes, if set).
-import { test, before, after } from 'node:test';
+import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import crypto from 'node:crypto';
@@ -17,6 +18,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchBrowser, pattern, requireFrom, serveSite, usualInputs, writeFolder } from './harness.mjs';
+import { closeDisplay, consoleOf, launchWebKit } from './webkit.mjs';
 
 const env = (name) => {
   const value = process.env[name];
@@ -32,6 +34,29 @@ const fflate = require('fflate');
 const BANNER_JA = 'このプログラムは、Quorvel V1用のファイルから、V2に必要なファイルを作り出すプログラムです';
 const LIMIT = 64 * 1024 * 1024;
 const KIND = env('QUORVEL_BROWSER');
+
+// WebKit, a third engine on the suite's time, runs the page's main paths:
+// these cases, by name.
+const WEBKIT_PATHS = new Set([
+  'served: usual inputs',
+  'served: a zip of the dumps',
+  'served: in Japanese: two warnings in Japanese, counted in the outcome',
+  'served: a missing input: the tool says which, and nothing is offered, en-US',
+  'served: a missing input: the tool says which, and nothing is offered, ja-JP',
+  'served: no sideways scrolling on a phone, en-US',
+  'served: no sideways scrolling on a phone, ja-JP',
+  'served: after one visit the page opens and runs with the network gone',
+  'served with every script 150 ms late: the first paint is the final page, and its scripts are asked for at once, en-US',
+  'served with every script 150 ms late: the first paint is the final page, and its scripts are asked for at once, ja-JP',
+  'served: the pickers take any file, and every download is named and of type application/octet-stream',
+  'served: WebKit\'s own console shows no error, in either language',
+]);
+function test(name, options, fn) {
+  if (typeof options === 'function') [options, fn] = [{}, options];
+  if (KIND === 'webkit' && !options.skip && !WEBKIT_PATHS.has(name)) options = { ...options, skip: 'WebKit runs the main paths only' };
+  return nodeTest(name, options, fn);
+}
+const WEBKIT = { browserPath: KIND === 'webkit' ? env('QUORVEL_BROWSER_PATH') : '', driverPath: process.env.QUORVEL_WEBDRIVER };
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-page-'));
 
@@ -115,16 +140,20 @@ const browsers = new Map();
 let server;
 
 function browserFor(locale) {
-  if (!browsers.has(locale)) browsers.set(locale, launchBrowser(puppeteer, KIND, env('QUORVEL_BROWSER_PATH'), locale));
+  if (!browsers.has(locale)) {
+    browsers.set(locale, KIND === 'webkit' ? launchWebKit(require, { ...WEBKIT, locale, scratch })
+      : launchBrowser(puppeteer, KIND, env('QUORVEL_BROWSER_PATH'), locale));
+  }
   return browsers.get(locale);
 }
 
 before(async () => {
-  server = await serveSite(site);
+  server = await serveSite(site, { phoneFrame: KIND === 'webkit' });
 });
 
 after(async () => {
   for (const browser of browsers.values()) await (await browser).close();
+  await closeDisplay();
   if (server) server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
@@ -140,6 +169,7 @@ const WAYS = [
 // of its own, unless it needs the browser's default one (Chromium offers no
 // installation in the others).
 async function open(way, locale = 'en-US', { defaultContext = false, prepare, expectedErrors = null } = {}) {
+  if (KIND === 'webkit') return openWebKit(way, locale, { prepare, expectedErrors });
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
   const browser = await browserFor(locale);
   const context = defaultContext ? browser.defaultBrowserContext()
@@ -165,6 +195,25 @@ async function open(way, locale = 'en-US', { defaultContext = false, prepare, ex
   };
 }
 
+// In WebKit each case has a browser of its own, a new driver's session;
+// the page's errors are those that it reports from its load on (WebDriver
+// classic shows neither its requests nor its console: the policy keeps the
+// page to its own files, and the console is looked at without a driver).
+async function openWebKit(way, locale, { prepare, expectedErrors }) {
+  const browser = await browserFor(locale);
+  const page = await browser.newPage();
+  page.downloads = browser.home;
+  if (prepare) await prepare(page);
+  await page.goto(way.url());
+  return {
+    page,
+    async close() {
+      const errors = await page.close();
+      assert.deepEqual(errors.filter((error) => !(expectedErrors && expectedErrors.test(error))), [], 'errors in the page');
+    },
+  };
+}
+
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 const hidden = (page, selector) => page.$eval(selector, (element) => element.closest('[hidden]') !== null);
 
@@ -176,7 +225,7 @@ async function save(page, act) {
   let last = null;
   for (let i = 0; i < 300; i++) {
     const names = fs.readdirSync(page.downloads);
-    if (names.length === 1 && !/\.(crdownload|part)$/.test(names[0])) {
+    if (names.length === 1 && !/\.(crdownload|part|wkdownload)$/.test(names[0])) {
       // Firefox makes the file before it fills it, and may write it under
       // another name first and then rename it: a file counts once it is
       // there, not empty, with the same name and size at two looks.
@@ -952,7 +1001,7 @@ for (const locale of Object.keys(TITLES)) {
     // page sends a Japanese reader on from a script in its head, before it
     // loads anything: the Japanese page is asked for before any script has
     // arrived, and its own scripts are those asked for after that.
-    const shown = new URL(page.url()).pathname;
+    const shown = new URL(await page.url()).pathname;
     assert.equal(shown.endsWith('index.ja.html'), locale === 'ja-JP', 'the page shown: ' + shown);
     // (The service worker fetches them all again later, to keep them.)
     const firstOf = (name, since = -Infinity) => slow.log.find((entry) => entry.path === name && entry.start > since);
@@ -1026,6 +1075,22 @@ test('served: the pickers take any file, and every download is named and of type
   for (const link of offered) assert.deepEqual(link, { name: link.text, text: link.text, type: 'application/octet-stream' });
   await save(page, () => page.click('#save-all'));
   assert.deepEqual(await page.evaluate(() => window.downloadsMade), [{ name: 'quorvel-v2-images.zip', type: 'application/octet-stream' }]);
+});
+
+// MiniBrowser started without a driver writes its console out: a reader of
+// either language opens index.html (a Japanese one is sent on at once) and
+// the page starts, as the service worker's request shows, with no error,
+// of the page or of the browser.
+test('served: WebKit\'s own console shows no error, in either language', { skip: KIND === 'webkit' ? undefined : 'the console of MiniBrowser, WebKit\'s' }, async (t) => {
+  for (const locale of ['en-US', 'ja-JP']) {
+    const own = await serveSite(site);
+    t.after(() => own.close());
+    const said = await consoleOf({ ...WEBKIT, locale, scratch }, own.url, () => own.log.some((entry) => entry.path === '/service-worker.js'));
+    const paths = own.log.map((entry) => entry.path);
+    assert.deepEqual(said.split('\n').filter((line) => /CONSOLE (JS )?ERROR|CONSOLE WARN/.test(line)), [], locale + ': the console');
+    if (locale === 'ja-JP') assert.deepEqual(paths.slice(0, 2), ['/', '/index.ja.html'], 'the requests, in order: ' + paths.join(' '));
+    await own.close();
+  }
 });
 
 test('each page holds a description of its own, in its language', () => {
