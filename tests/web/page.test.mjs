@@ -977,6 +977,16 @@ function watchFirstPaint() {
   requestAnimationFrame(look);
 }
 
+// A Japanese reader is sent from index.html to index.ja.html before the
+// English page asks for any script (a browser's look-ahead may fetch its
+// stylesheet meanwhile; WebKit's does under load).
+function sentOnFirst(log) {
+  const paths = log.map((entry) => entry.path);
+  const sentOn = paths.indexOf('/index.ja.html');
+  assert.ok(sentOn > 0 && paths[0] === '/', 'never sent on to index.ja.html: ' + paths.join(' '));
+  assert.deepEqual(paths.slice(0, sentOn).filter((name) => /\.m?js$/.test(name)), [], 'scripts asked for before index.ja.html: ' + paths.join(' '));
+}
+
 const TITLES = { 'en-US': ['en', 'Quorvel V2 ROM images from the V1 files'], 'ja-JP': ['ja', 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る'] };
 
 for (const locale of Object.keys(TITLES)) {
@@ -1006,10 +1016,7 @@ for (const locale of Object.keys(TITLES)) {
     // (The service worker fetches them all again later, to keep them.)
     const firstOf = (name, since = -Infinity) => slow.log.find((entry) => entry.path === name && entry.start > since);
     const sentOn = locale === 'ja-JP' ? firstOf('/index.ja.html') : undefined;
-    if (locale === 'ja-JP') {
-      const paths = slow.log.map((entry) => entry.path);
-      assert.deepEqual(paths.slice(0, 2), ['/', '/index.ja.html'], 'the requests, in order: ' + paths.join(' '));
-    }
+    if (locale === 'ja-JP') sentOnFirst(slow.log);
     const fromShown = [firstOf('/page.js', sentOn ? sentOn.start : -Infinity)];
     assert.ok(fromShown.every((entry) => entry), 'a script of ' + shown + ' was never asked for');
     const firstEnd = Math.min(...fromShown.map((entry) => entry.end ?? Infinity));
@@ -1086,9 +1093,8 @@ test('served: WebKit\'s own console shows no error, in either language', { skip:
     const own = await serveSite(site);
     t.after(() => own.close());
     const said = await consoleOf({ ...WEBKIT, locale, scratch }, own.url, () => own.log.some((entry) => entry.path === '/service-worker.js'));
-    const paths = own.log.map((entry) => entry.path);
     assert.deepEqual(said.split('\n').filter((line) => /CONSOLE (JS )?ERROR|CONSOLE WARN/.test(line)), [], locale + ': the console');
-    if (locale === 'ja-JP') assert.deepEqual(paths.slice(0, 2), ['/', '/index.ja.html'], 'the requests, in order: ' + paths.join(' '));
+    if (locale === 'ja-JP') sentOnFirst(own.log);
     await own.close();
   }
 });
