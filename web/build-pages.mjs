@@ -21,6 +21,12 @@ vm.runInContext(read('inputs.js'), context);
 const texts = context.window.QuorvelTexts;
 const { INPUTS } = context.window.QuorvelInputs;
 
+// The English page alone looks at the reader's language, first of all and in
+// the page itself, so that a Japanese reader's next request is the Japanese
+// page, not a script; the policy allows that one script by its hash.
+const LANGUAGE = read('language.js');
+const LANGUAGE_HASH = "'sha256-" + crypto.createHash('sha256').update(LANGUAGE).digest('base64') + "'";
+
 const escape = (value) => String(value).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
 function page(lang) {
@@ -35,13 +41,8 @@ function page(lang) {
   put(/@DESCRIPTION@/g, escape(text.description));
   put(/@TITLE@/g, escape(text.title));
   put(/@LOCALE@/, lang === 'ja' ? 'ja_JP' : 'en_US');
-  // The English page alone looks at the reader's language, first of all and
-  // in the page itself, so that a Japanese reader's next request is the
-  // Japanese page, not a script; the policy allows that one script by its hash.
-  const language = read('language.js');
-  const hash = "'sha256-" + crypto.createHash('sha256').update(language).digest('base64') + "'";
-  put(/<!-- @LANGUAGE@ -->\n/, lang === 'en' ? '<script>' + language + '</script>\n' : '');
-  if (lang === 'en') put(/script-src 'self'/, "script-src 'self' " + hash);
+  put(/<!-- @LANGUAGE@ -->\n/, lang === 'en' ? '<script>' + LANGUAGE + '</script>\n' : '');
+  if (lang === 'en') put(/script-src 'self'/, "script-src 'self' " + LANGUAGE_HASH);
   // Each element that names a text holds it.
   html = html.replace(/(<([a-z0-9]+)\b[^>]*\bdata-text="(\w+)"[^>]*>)[^<]*(<\/\2>)/g, (whole, open, tag, key, close) => {
     if (typeof text[key] !== 'string') throw new Error('no text ' + key);
