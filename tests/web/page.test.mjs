@@ -51,10 +51,25 @@ const WEBKIT_PATHS = new Set([
   'served: the pickers take any file, and every download is named and of type application/octet-stream',
   'served: WebKit\'s own console shows no error, in either language',
 ]);
+// A failure names its case (the test's name) and the step that the case had
+// reached, as the helpers below name it: on a slow machine "waiting failed"
+// alone does not tell which wait.
+let step = '';
+function stepTo(what) {
+  step = what;
+}
 function test(name, options, fn) {
   if (typeof options === 'function') [options, fn] = [{}, options];
   if (KIND === 'webkit' && !options.skip && !WEBKIT_PATHS.has(name)) options = { ...options, skip: 'WebKit runs the main paths only' };
-  return nodeTest(name, options, fn);
+  return nodeTest(name, options, async (t) => {
+    stepTo('starting');
+    try {
+      return await fn(t);
+    } catch (error) {
+      if (error instanceof Error) error.message = `${name}: failed while ${step}: ${error.message}`;
+      throw error;
+    }
+  });
 }
 const WEBKIT = { browserPath: KIND === 'webkit' ? env('QUORVEL_BROWSER_PATH') : '', driverPath: process.env.QUORVEL_WEBDRIVER };
 
@@ -127,6 +142,7 @@ async function shownChecksums(page) {
 
 // Every input and every image shows the checksums of its bytes.
 async function expectChecksums(page, inputs, images) {
+  stepTo('comparing the checksums shown with the bytes');
   const shown = await shownChecksums(page);
   const expected = (files) => Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, checksums(bytes)]));
   assert.deepEqual(shown.inputs, expected(inputs));
@@ -163,30 +179,61 @@ const WAYS = [
   { name: 'from disk', url: () => pathToFileURL(path.join(site, 'index.html')).href, base: () => pathToFileURL(site).href + '/' },
 ];
 
-// Opens the page; every request and every console error is recorded, so
-// that a case can fail on anything that leaves the page's own files. What
-// the page saves lands in a folder of the case's own. Each case has a context
-// of its own, unless it needs the browser's default one (Chromium offers no
-// installation in the others).
-async function open(way, locale = 'en-US', { defaultContext = false, prepare, expectedErrors = null } = {}) {
-  if (KIND === 'webkit') return openWebKit(way, locale, { prepare, expectedErrors });
+// A page in a context of its own, whose downloads land in a folder of its own.
+async function newPage(locale) {
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
   const browser = await browserFor(locale);
-  const context = defaultContext ? browser.defaultBrowserContext()
-    : await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
+  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
   const page = await context.newPage();
+  page.downloads = downloads;
+  return page;
+}
+
+// The table's cases share one page for each language, each case loading the
+// page afresh in it: a context and a page for each case cost Chromium a new
+// renderer and both browsers their compiled scripts again, about half of the
+// suite's processor time. Cases that prepare the page, resize it or need a
+// context of their own open one.
+const sharedPages = new Map();
+function sharedPage(locale) {
+  if (!sharedPages.has(locale)) sharedPages.set(locale, newPage(locale));
+  return sharedPages.get(locale);
+}
+
+// Opens the page; every request and every console error is recorded, so
+// that a case can fail on anything that leaves the page's own files. What
+// the page saves lands in a folder of the case's own (or of the shared
+// page's). Each case has a context of its own, unless it shares the table's
+// page or needs the browser's default context (Chromium offers no
+// installation in the others).
+async function open(way, locale = 'en-US', { defaultContext = false, shared = false, prepare, expectedErrors = null } = {}) {
+  stepTo('opening ' + way.url() + ' in ' + locale);
+  if (KIND === 'webkit') return openWebKit(way, locale, { prepare, expectedErrors });
+  let page;
+  if (shared) page = await sharedPage(locale);
+  else if (defaultContext) page = await (await browserFor(locale)).defaultBrowserContext().newPage();
+  else page = await newPage(locale);
   const requests = [];
   const errors = [];
-  page.on('request', (request) => requests.push(request.url()));
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-  page.on('pageerror', (error) => errors.push(error.message));
+  const listeners = {
+    request: (request) => requests.push(request.url()),
+    console: (message) => { if (message.type() === 'error') errors.push(message.text()); },
+    pageerror: (error) => errors.push(error.message),
+  };
+  // A shared page keeps no listener of a case that failed before closing.
+  if (page.stopListening) page.stopListening();
+  page.stopListening = () => {
+    for (const [event, listener] of Object.entries(listeners)) page.off(event, listener);
+  };
+  for (const [event, listener] of Object.entries(listeners)) page.on(event, listener);
   if (prepare) await prepare(page);
   await page.goto(way.url());
-  page.downloads = downloads;
   return {
     page,
     async close() {
-      await (defaultContext ? page.close() : context.close());
+      stepTo('closing the page: its requests and errors');
+      page.stopListening();
+      if (!shared) await (defaultContext ? page.close() : page.browserContext().close());
       const base = way.base();
       const foreign = requests.filter((url) => !url.startsWith(base) && !url.startsWith('data:') && !url.startsWith('blob:'));
       assert.deepEqual(foreign, [], 'requests outside the page');
@@ -219,11 +266,14 @@ const hidden = (page, selector) => page.$eval(selector, (element) => element.clo
 
 // Saves through a click (or a key press) and returns the one file that
 // arrives, once the browser has finished writing it.
-async function save(page, act) {
+async function save(page, act, what) {
+  stepTo('saving ' + what);
   for (const name of fs.readdirSync(page.downloads)) fs.rmSync(path.join(page.downloads, name));
   await act();
   let last = null;
-  for (let i = 0; i < 300; i++) {
+  // A minute for the browser to write a file of a few kilobytes: it ends at
+  // once as soon as the file is there.
+  for (let i = 0; i < 1200; i++) {
     const names = fs.readdirSync(page.downloads);
     if (names.length === 1 && !/\.(crdownload|part|wkdownload)$/.test(names[0])) {
       // Firefox makes the file before it fills it, and may write it under
@@ -249,6 +299,7 @@ async function picked(page) {
 }
 
 async function pickPaths(page, selector, paths) {
+  stepTo('picking ' + paths.map((name) => path.basename(name)).join(', ') + ' with ' + selector);
   const input = await page.$(selector);
   await input.uploadFile(...paths);
   await picked(page);
@@ -262,6 +313,7 @@ async function pickFiles(page, files) {
 // The checksums fill their rows in the background and move the buttons
 // below them: a click waits until they are there, as a person's eye would.
 async function run(page, compatible = false) {
+  stepTo('running' + (compatible ? ' in compatible mode' : ''));
   await page.waitForFunction(() => document.querySelectorAll('#chosen dl.checksums[data-pending]').length === 0);
   if (compatible) await page.click('#compatible');
   await page.click('#run');
@@ -273,6 +325,7 @@ async function run(page, compatible = false) {
 
 // The page's console matches the native run's, line for line.
 async function expectConsole(page, expected) {
+  stepTo('comparing the console with the native run\'s');
   assert.equal(await text(page, '#stdout'), expected.out);
   const shown = await page.$$eval('#stderr li', (items) => items.map((item) => [item.className, item.textContent]));
   const lines = expected.err.split('\n').filter((line) => line !== '');
@@ -284,11 +337,11 @@ async function expectImages(page, expected) {
   const names = await page.$$eval('#images a', (links) => links.map((link) => link.textContent));
   assert.deepEqual([...names].sort(), Object.keys(expected.images).sort());
   for (let i = 0; i < names.length; i++) {
-    const saved = await save(page, () => page.click(`#images li:nth-child(${i + 1}) a`));
+    const saved = await save(page, () => page.click(`#images li:nth-child(${i + 1}) a`), names[i]);
     assert.equal(saved.name, names[i]);
     assert.ok(saved.bytes.equals(expected.images[saved.name]), saved.name + ' differs from the native image');
   }
-  const zip = await save(page, () => page.click('#save-all'));
+  const zip = await save(page, () => page.click('#save-all'), 'all images as a zip');
   assert.equal(zip.name, 'quorvel-v2-images.zip');
   const unzipped = fflate.unzipSync(new Uint8Array(zip.bytes));
   assert.deepEqual(Object.keys(unzipped).sort(), Object.keys(expected.images).sort());
@@ -304,6 +357,7 @@ async function expectNothingOffered(page) {
 
 // Run refuses while a problem stands, and nothing is offered.
 async function expectRunRefused(page, locale = 'en-US') {
+  stepTo('running with a problem standing');
   await page.click('#run');
   const fixFirst = locale === 'ja-JP' ? '実行する前に上の問題を直してください。' : 'Fix the problems above before running.';
   assert.equal(await text(page, '#outcome'), fixFirst);
@@ -570,7 +624,7 @@ const CASES = [
 for (const way of WAYS) {
   for (const c of CASES) {
     test(way.name + ': ' + c.name, { skip: c.skip }, async () => {
-      const { page, close } = await open(way, c.locale);
+      const { page, close } = await open(way, c.locale, { shared: true });
       await c.run(page);
       await close();
     });
@@ -612,7 +666,7 @@ test('served: in Japanese, with the keyboard alone, every control labelled', asy
   assert.match(await text(page, '#outcome'), /^完了/);
   const expected = runNative(inputs, []);
   await tabTo('save-all');
-  const saved = await save(page, () => page.keyboard.press('Enter'));
+  const saved = await save(page, () => page.keyboard.press('Enter'), 'all images with the keyboard');
   const unzipped = fflate.unzipSync(new Uint8Array(saved.bytes));
   for (const [name, bytes] of Object.entries(expected.images)) assert.ok(Buffer.from(unzipped[name]).equals(bytes), name);
   await close();
@@ -1000,9 +1054,9 @@ for (const locale of Object.keys(TITLES)) {
     const first = JSON.parse(await page.evaluate(() => sessionStorage.getItem('firstPaint')));
     assert.equal(first.lang, lang);
     assert.equal(first.h1, title);
-    // Once the deferred scripts have run, the page says just what it said at
-    // its first paint: no word came later.
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    // The deferred scripts have run before the document is complete (waited
+    // for above): the page says just what it said at its first paint, no
+    // word came later.
     assert.deepEqual(await page.evaluate(() => window.wordsOfPage()), first);
     const shifts = await page.evaluate(() => window.shifts);
     if (shifts !== null) assert.ok(shifts < 0.01, 'layout shifts add up to ' + shifts);
@@ -1043,7 +1097,7 @@ for (const [locale, message] of Object.entries(SAVE_ALL_FAILED)) {
     await page.waitForSelector('#save-failed:not([hidden])');
     assert.equal(await text(page, '#save-failed'), message);
     const expected = runNative(inputs, []);
-    const saved = await save(page, () => page.click('#images li:nth-child(1) a'));
+    const saved = await save(page, () => page.click('#images li:nth-child(1) a'), 'the first image');
     assert.ok(saved.bytes.equals(expected.images[saved.name]), saved.name + ' differs from the native image');
   });
 }
@@ -1080,7 +1134,7 @@ test('served: the pickers take any file, and every download is named and of type
   const offered = await page.$$eval('#images a', (links) => links.map((link) => ({ name: link.download, text: link.textContent, type: window.typeOfUrl(link.href) })));
   assert.equal(offered.length, 4);
   for (const link of offered) assert.deepEqual(link, { name: link.text, text: link.text, type: 'application/octet-stream' });
-  await save(page, () => page.click('#save-all'));
+  await save(page, () => page.click('#save-all'), 'all images as a zip');
   assert.deepEqual(await page.evaluate(() => window.downloadsMade), [{ name: 'quorvel-v2-images.zip', type: 'application/octet-stream' }]);
 });
 
@@ -1114,7 +1168,8 @@ for (const [locale, name] of [['en-US', 'quorvel-v2gen: Quorvel V2 ROM images fr
     const { page, close } = await openKept(server, locale, { defaultContext: true });
     const session = await page.createCDPSession();
     let errors = [];
-    for (let i = 0; i < 50; i++) {
+    stepTo('waiting until the browser finds the page installable');
+    for (let i = 0; i < 300; i++) {
       ({ installabilityErrors: errors } = await session.send('Page.getInstallabilityErrors'));
       if (errors.length === 0) break;
       await new Promise((resolve) => setTimeout(resolve, 100));
