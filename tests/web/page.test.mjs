@@ -1031,14 +1031,18 @@ function watchFirstPaint() {
   requestAnimationFrame(look);
 }
 
-// A Japanese reader is sent from index.html to index.ja.html before the
-// English page asks for any script (a browser's look-ahead may fetch its
-// stylesheet meanwhile; WebKit's does under load).
+// A Japanese reader is sent from index.html to index.ja.html before any
+// script of the English page has arrived: nothing waits for a script. (A
+// browser's look-ahead may ask for the English page's stylesheet and script
+// meanwhile, as WebKit's and Firefox's do under load; the log's scripts come
+// late, as over a slow network.)
 function sentOnFirst(log) {
+  stepTo('reading the order of the requests');
   const paths = log.map((entry) => entry.path);
   const sentOn = paths.indexOf('/index.ja.html');
   assert.ok(sentOn > 0 && paths[0] === '/', 'never sent on to index.ja.html: ' + paths.join(' '));
-  assert.deepEqual(paths.slice(0, sentOn).filter((name) => /\.m?js$/.test(name)), [], 'scripts asked for before index.ja.html: ' + paths.join(' '));
+  const arrived = log.slice(0, sentOn).filter((entry) => /\.m?js$/.test(entry.path) && entry.end !== null && entry.end <= log[sentOn].start);
+  assert.deepEqual(arrived.map((entry) => entry.path), [], 'scripts that arrived before index.ja.html was asked for: ' + paths.join(' '));
 }
 
 const TITLES = { 'en-US': ['en', 'Quorvel V2 ROM images from the V1 files'], 'ja-JP': ['ja', 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る'] };
@@ -1049,6 +1053,7 @@ for (const locale of Object.keys(TITLES)) {
     t.after(() => slow.close());
     const { page, close } = await open({ url: () => slow.url, base: () => slow.url }, locale, { prepare: (p) => p.evaluateOnNewDocument(watchFirstPaint) });
     t.after(close);
+    stepTo('waiting for the first paint and the end of the load');
     await page.waitForFunction(() => document.readyState === 'complete' && sessionStorage.getItem('firstPaint') !== null);
     const [lang, title] = TITLES[locale];
     const first = JSON.parse(await page.evaluate(() => sessionStorage.getItem('firstPaint')));
@@ -1144,8 +1149,9 @@ test('served: the pickers take any file, and every download is named and of type
 // of the page or of the browser.
 test('served: WebKit\'s own console shows no error, in either language', { skip: KIND === 'webkit' ? undefined : 'the console of MiniBrowser, WebKit\'s' }, async (t) => {
   for (const locale of ['en-US', 'ja-JP']) {
-    const own = await serveSite(site);
+    const own = await serveSite(site, { scriptDelay: 150 });
     t.after(() => own.close());
+    stepTo('reading MiniBrowser\'s console in ' + locale);
     const said = await consoleOf({ ...WEBKIT, locale, scratch }, own.url, () => own.log.some((entry) => entry.path === '/service-worker.js'));
     assert.deepEqual(said.split('\n').filter((line) => /CONSOLE (JS )?ERROR|CONSOLE WARN/.test(line)), [], locale + ': the console');
     if (locale === 'ja-JP') sentOnFirst(own.log);
