@@ -1,6 +1,7 @@
 // The initiator image "INITIATE.ROM": "INITIATE.BIN", the two boot sectors, zero fill and the closing bytes.
-#include "romimage/romfile.h"
 #include "romimage/romimage.h"
+#include "romimage/streams.h"
+#include "romimage/warnings.h"
 
 namespace {
 

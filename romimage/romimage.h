@@ -2,10 +2,11 @@
 #ifndef QUORVEL_ROMIMAGE_ROMIMAGE_H
 #define QUORVEL_ROMIMAGE_ROMIMAGE_H
 
-#include "romimage/romfile.h"
+#include "quorvel/v2gen.h"
+#include "romimage/run.h"
 
 // Each operation works on fixed file names in the run's folder, found
-// whatever the case of their letters (see RomFile), reports every failure
+// whatever the case of their letters (see RomInput), reports every failure
 // and warning to the run, and returns true only when every image of the
 // operation has been written and put in place. An image that fails is left
 // as it was before the run (see RomImage); those completed before it stay.
@@ -19,5 +20,9 @@ bool GenerateInitiateRom(Run& run);
 
 // Copies the whole of source into destination, which it replaces whole.
 bool CopyRomFile(Run& run, const char* source, const char* destination);
+
+// The C interface's run of every image in the run's folder, as its result
+// (v2gen.cpp); nullptr where memory ran out.
+qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode);
 
 #endif

@@ -1,6 +1,7 @@
 // The sub-system images: "SUBSYSCG.ROM", "SUBSYS_A.ROM" and "SUBSYS_B.ROM" from "SUBSYS_C.ROM".
-#include "romimage/romfile.h"
 #include "romimage/romimage.h"
+#include "romimage/streams.h"
+#include "romimage/warnings.h"
 
 namespace {
 

@@ -13,11 +13,6 @@
 
 #include "romimage/romimage.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 struct qv2gen_result {
   bool succeeded = false;
   std::vector<std::string> names;
@@ -108,7 +103,20 @@ bool Generate(Run& run, qv2gen_mode mode) {
   return GenerateSubsysRom(run, mode == QV2GEN_COMPATIBLE) && GenerateInitiateRom(run);
 }
 
+// Lets go of the run's folder on every way out.
+struct FolderScope {
+  Run& run;
+  ~FolderScope() { run.system->closeFolder(&run.folder); }
+};
+
 }  // namespace
+
+qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode) {
+  if (!KnownMode(mode)) return Refuse("mode", static_cast<int>(mode));
+  auto result = std::make_unique<qv2gen_result>();
+  const bool succeeded = Generate(run, mode);
+  return Finish(std::move(result), run, succeeded);
+}
 
 extern "C" {
 
@@ -134,49 +142,22 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
   }
 }
 
-#ifndef _WIN32
-qv2gen_result* qv2gen_generate_at(int folder_fd, qv2gen_mode mode) {
-  try {
-    if (!KnownMode(mode)) return Refuse("mode", static_cast<int>(mode));
-    auto result = std::make_unique<qv2gen_result>();
-    Run run;
-    run.folder = folder_fd;
-    const bool succeeded = Generate(run, mode);
-    return Finish(std::move(result), run, succeeded);
-  } catch (...) {
-    return nullptr;
-  }
-}
-#endif
-
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode) {
   try {
     if (!KnownMode(mode)) return Refuse("mode", static_cast<int>(mode));
     if (path != nullptr && *path == '\0') return Refuse("path");
     Run run;
-#ifdef _WIN32
-    if (path != nullptr && *path != '\0') {
-      run.prefix = path;
-      if (run.prefix.back() != '\\' && run.prefix.back() != '/') run.prefix += '\\';
-    }
-#else
     if (path != nullptr) {
       errno = 0;
-      const int fd = open(path, O_RDONLY | O_DIRECTORY);
-      if (fd < 0) {
+      if (run.system->openFolder(path, &run.folder) != 0) {
         Diagnostic d{Diagnostic::kFailure, path};
         d.error = errno;
         run.Report(d);
         return Finish(std::make_unique<qv2gen_result>(), run, false);
       }
-      qv2gen_result* result = qv2gen_generate_at(fd, mode);
-      (void)close(fd);  // only read: nothing is lost
-      return result;
     }
-#endif
-    auto result = std::make_unique<qv2gen_result>();
-    const bool succeeded = Generate(run, mode);
-    return Finish(std::move(result), run, succeeded);
+    const FolderScope scope{run};
+    return GenerateIn(run, mode);
   } catch (...) {
     return nullptr;
   }

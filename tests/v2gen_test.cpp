@@ -1269,6 +1269,40 @@ TEST_P(LibraryTest, InAFolderAsTheCommand) {
   ExpectFolder(work, c.after);
 }
 
+// By the folder's path: the result names each image that the run wrote, as
+// the folder holds it (a link's name for its target; a named pipe, written
+// as it stands, keeps nothing to see), and nothing else.
+TEST_P(LibraryTest, InAFolderByPathListsTheImagesWritten) {
+  const Case& c = GetParam();
+  if (c.fault) GTEST_SKIP() << "strace fails a call of a whole process";
+  if (c.fileSizeLimit != 0) GTEST_SKIP() << "the limit on a file's size is a whole process's";
+  TempDir root;
+  const fs::path work = fs::canonical(root.path()) / "work";
+  fs::create_directory(work);
+  MakeFolder(work, c.before);
+  const std::vector<pid_t> writers = FeedFifos(work, c.before);
+  const LibraryResult result(qv2gen_generate_in_folder(work.c_str(), ModeOf(c)));
+  StopWriters(writers);
+  ASSERT_NE(nullptr, result);
+  std::set<std::string> listed;
+  for (std::size_t i = 0; i < qv2gen_image_count(result.get()); ++i) {
+    std::string name = qv2gen_image_name(result.get(), i);
+    for (auto at = c.before.find(name); at != c.before.end() && at->second.kind == Entry::kLink;
+         at = c.before.find(name))
+      name = at->second.bytes;
+    const auto at = c.before.find(name);
+    if (at == c.before.end() || at->second.kind != Entry::kFifo) listed.insert(name);
+  }
+  std::set<std::string> written;
+  for (const auto& [name, entry] : c.after) {
+    const auto before = c.before.find(name);
+    if (entry.kind == Entry::kFile && (before == c.before.end() || before->second.kind != Entry::kFile ||
+                                       before->second.bytes != entry.bytes))
+      written.insert(name);
+  }
+  EXPECT_EQ(written, listed);
+}
+
 // The same under a process locale of another language, as a GTK or Qt
 // emulator sets it with setlocale(LC_ALL, ""): the lines are the command's
 // still, English reasons in English and Japanese ones in Japanese.

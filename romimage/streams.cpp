@@ -1,20 +1,11 @@
-// Byte-stream helpers: block copies and fills between the run's files, and
-// the warnings as data.
-#include "romimage/romfile.h"
+// The run's inputs and images as byte streams: which kind a run takes, and
+// the block copies and fills between them.
+#include "romimage/streams.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <vector>
-
-#include "romimage/messages.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -26,60 +17,19 @@ std::size_t NextBlock(std::uint64_t remaining) {
   return remaining < kBlockSize ? static_cast<std::size_t>(remaining) : kBlockSize;
 }
 
-#if defined(__linux__)
-// Lets the kernel move the bytes from input to output, as cat does, without
-// passing them through this process. It stops at the end of the input or at
-// the first call that fails: the portable loop then carries on from there
-// and reports any error with its reason.
-std::uint64_t CopyInKernel(int input, int output) {
-  std::uint64_t copied = 0;
-  for (;;) {
-    ssize_t moved = copy_file_range(input, nullptr, output, nullptr, 1 << 30, 0);
-    if (moved <= 0) return copied;
-    copied += static_cast<std::uint64_t>(moved);
-  }
-}
-#endif
-
 }  // namespace
 
-#ifdef _WIN32
-Run::Run() = default;
-#else
-Run::Run() : folder(AT_FDCWD) {}
-#endif
-
-void WarnShortInput(Run& run, const char* name, std::uint64_t size, std::uint64_t expected) {
-  Diagnostic d{Diagnostic::kShortInput, name};
-  d.numbers[0] = size;
-  d.numbers[1] = expected;
-  run.Report(d);
+std::unique_ptr<RomInput> OpenRomInput(Run& run, const char* name) {
+  return run.memory != nullptr ? OpenMemoryInput(run, name) : OpenFolderInput(run, name);
 }
 
-void WarnLongInput(Run& run, const char* name, std::uint64_t size, std::uint64_t expected, const char* image,
-                   std::uint64_t imageSize, std::uint64_t usualSize) {
-  Diagnostic d{Diagnostic::kLongInput, name};
-  d.numbers[0] = size;
-  d.numbers[1] = expected;
-  d.numbers[2] = imageSize;
-  d.numbers[3] = usualSize;
-  d.other = image;
-  run.Report(d);
+std::unique_ptr<RomImage> CreateRomImage(Run& run, const char* name) {
+  return run.memory != nullptr ? CreateMemoryImage(run, name) : CreateFolderImage(run, name);
 }
 
-void WarnBlankInput(Run& run, const char* name, std::uint64_t offset, const Taken& taken) {
-  Diagnostic d{Diagnostic::kBlankInput, name};
-  d.numbers[0] = offset;
-  d.numbers[1] = offset + taken.count - 1;
-  d.numbers[2] = taken.value;
-  run.Report(d);
-}
-
-void WarnSameInput(Run& run, const char* name, const char* other, const Taken& taken) {
-  Diagnostic d{Diagnostic::kSameInput, name};
-  d.numbers[0] = taken.count;
-  d.other = other;
-  run.Report(d);
+void RomImage::Made() {
+  if (std::find(run_.images.begin(), run_.images.end(), name_) == run_.images.end())
+    run_.images.push_back(name_);
 }
 
 void Taken::Add(const unsigned char* bytes, std::size_t size) {
@@ -117,13 +67,11 @@ bool CopyUpTo(RomInput& input, RomImage& output, std::uint64_t count, Taken* tak
 }
 
 bool CopyToEnd(RomInput& input, RomImage& output, Taken* taken) {
-#if defined(__linux__)
-  if (!taken->Blank() && input.Descriptor() >= 0 && output.Descriptor() >= 0) {
-    const std::uint64_t moved = CopyInKernel(input.Descriptor(), output.Descriptor());
+  if (!taken->Blank()) {
+    const std::uint64_t moved = input.MoveTo(output);
     taken->count += moved;
     if (moved > 0) taken->oneValue = false;  // unseen, so not known to be blank
   }
-#endif
   // No input is that long: the copy stops at the end.
   return CopyUpTo(input, output, std::numeric_limits<std::uint64_t>::max(), taken);
 }

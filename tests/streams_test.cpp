@@ -1,5 +1,5 @@
-// Unit tests of the byte-stream helpers and CopyRomFile, on temporary files.
-#include "romimage/romfile.h"
+// Unit tests of the streams (copies, fills, what they take) and CopyRomFile, on temporary files.
+#include "romimage/streams.h"
 
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST(CopyBytesTest, ReadErrorFailsAndLeavesTheOldImage) {
 
 // A full device takes the bytes into the stream's buffer and refuses them at
 // the flush: the failure must surface by the close at the latest.
-TEST(RomFileTest, WriteFailureSurfacesByClose) {
+TEST(FolderImageTest, WriteFailureSurfacesByClose) {
   for (std::uint64_t count : {std::uint64_t{2}, std::uint64_t{kLarge}}) {
     ::Run run;
     const auto out = CreateRomImage(run, "/dev/full");

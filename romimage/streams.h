@@ -1,37 +1,15 @@
-// Byte-stream helpers shared by the generation operations: the folder of one
-// run, its inputs and the images being written, block copies and fills, and
-// the diagnostics.
-#ifndef QUORVEL_ROMIMAGE_ROMFILE_H
-#define QUORVEL_ROMIMAGE_ROMFILE_H
+// The run's inputs and images as byte streams, whether on disk or in
+// memory, and the block copies and fills between them.
+#ifndef QUORVEL_ROMIMAGE_STREAMS_H
+#define QUORVEL_ROMIMAGE_STREAMS_H
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "romimage/messages.h"
-
-// One generation: the folder its files are in, and what it found to say.
-// The folder is on disk (a directory's descriptor on POSIX, a path's prefix
-// on Windows) or, where memory is given, in memory: a map from each file's
-// name to its bytes, which holds the inputs that are present and takes the
-// images.
-struct Run {
-#ifdef _WIN32
-  std::string prefix;  // "" for the current directory, else the folder and a backslash
-#else
-  int folder;  // AT_FDCWD for the current directory
-#endif
-  std::map<std::string, std::string>* memory = nullptr;
-  std::vector<Diagnostic> diagnostics;
-  std::vector<std::string> images;  // the names of the images made, in order, as in the folder
-
-  Run();
-  void Report(Diagnostic diagnostic) { diagnostics.push_back(std::move(diagnostic)); }
-};
+#include "romimage/run.h"
 
 // An input of a run's folder, open for binary reading for the length of one
 // scope: a file on disk, or one in the run's memory. Every failure is
@@ -42,6 +20,8 @@ struct Run {
 // entry of its folder that differs from it only in ASCII case is used, and
 // Name() is then that entry's. Two or more such entries are a failure that
 // names them all, so that nothing is read or written from a guess.
+class RomImage;
+
 class RomInput {
  public:
   virtual ~RomInput() = default;
@@ -56,8 +36,13 @@ class RomInput {
   // Moves the read position to offset from the start and clears the end state.
   virtual bool Seek(std::uint64_t offset) = 0;
   virtual bool Close() = 0;
-  // The open descriptor on disk, for the kernel's copy; -1 in memory.
-  virtual int Descriptor() const { return -1; }
+  // Moves bytes from the read position on to output's end, unseen, where
+  // the system can (a kernel's copy between two files on disk), until this
+  // input's end or a failure; how many moved, 0 where it cannot.
+  virtual std::uint64_t MoveTo(RomImage& output) {
+    (void)output;
+    return 0;
+  }
 
  protected:
   RomInput(Run& run, std::string name) : run_(run), name_(std::move(name)) {}
@@ -67,6 +52,9 @@ class RomInput {
 
 // Opens the input name of the run's folder; nullptr once the failure is reported.
 std::unique_ptr<RomInput> OpenRomInput(Run& run, const char* name);
+// The same, in a folder on disk (folder-files.cpp) and in memory (memory-files.cpp).
+std::unique_ptr<RomInput> OpenFolderInput(Run& run, const char* name);
+std::unique_ptr<RomInput> OpenMemoryInput(Run& run, const char* name);
 
 // An image being written. Its bytes go to a new file of their own in the
 // image's folder (on disk) or to a buffer (in memory), never into the old
@@ -103,9 +91,8 @@ class RomImage {
 
 // Starts the image name of the run's folder; nullptr once the failure is reported.
 std::unique_ptr<RomImage> CreateRomImage(Run& run, const char* name);
-
-// Reports that attempt on file failed with error (errno, 0 for none).
-void ReportFailure(Run& run, const std::string& file, Attempt attempt, int error);
+std::unique_ptr<RomImage> CreateFolderImage(Run& run, const char* name);
+std::unique_ptr<RomImage> CreateMemoryImage(Run& run, const char* name);
 
 // What copies took from an input, added up as the bytes pass: how many there
 // were, whether they were all one value (a chip that was never read comes out
@@ -139,17 +126,5 @@ bool CopyToEnd(RomInput& input, RomImage& output, Taken* taken);
 
 // Writes count bytes of value.
 bool WriteFill(RomImage& output, unsigned char value, std::uint64_t count);
-
-// Warnings for a dump of unexpected size: the run goes on and the images are
-// the same, but the user learns why the machine may not boot.
-void WarnShortInput(Run& run, const char* name, std::uint64_t size, std::uint64_t expected);
-void WarnLongInput(Run& run, const char* name, std::uint64_t size, std::uint64_t expected, const char* image,
-                   std::uint64_t imageSize, std::uint64_t usualSize);
-
-// Warnings for a dump that cannot be right, whatever its size: the bytes from
-// offset on that `taken` describes are one value (no working ROM is blank),
-// or the bytes used of two boot images that must differ are the same.
-void WarnBlankInput(Run& run, const char* name, std::uint64_t offset, const Taken& taken);
-void WarnSameInput(Run& run, const char* name, const char* other, const Taken& taken);
 
 #endif
