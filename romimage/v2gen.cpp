@@ -97,7 +97,23 @@ qv2gen_result* Refuse(const char* argument, long long value = 0) {
   return Finish(std::make_unique<qv2gen_result>(), run, false);
 }
 
-bool KnownMode(qv2gen_mode mode) { return mode == QV2GEN_NORMAL || mode == QV2GEN_COMPATIBLE; }
+// A C caller may pass any int where the header has an enum, but C++ allows
+// an enum object no value past its range: such a value is read as the bytes
+// of its integer, never through the enum type, before it is judged.
+// C's enum constants are ints, and a C enum is an int's size where the
+// library is built.
+template <typename Enum>
+int IntegerOf(const Enum& value) {
+  int integer = 0;
+  static_assert(sizeof integer == sizeof value, "an enum is an int's size");
+  std::memcpy(&integer, &value, sizeof integer);
+  return integer;
+}
+
+bool KnownMode(const qv2gen_mode& mode) {
+  const int value = IntegerOf(mode);
+  return value == QV2GEN_NORMAL || value == QV2GEN_COMPATIBLE;
+}
 
 bool Generate(Run& run, qv2gen_mode mode) {
   return GenerateSubsysRom(run, mode == QV2GEN_COMPATIBLE) && GenerateInitiateRom(run);
@@ -112,7 +128,7 @@ struct FolderScope {
 }  // namespace
 
 qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode) {
-  if (!KnownMode(mode)) return Refuse("mode", static_cast<int>(mode));
+  if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
   auto result = std::make_unique<qv2gen_result>();
   const bool succeeded = Generate(run, mode);
   return Finish(std::move(result), run, succeeded);
@@ -124,7 +140,7 @@ const char* qv2gen_version(void) { return QUORVEL_VERSION; }
 
 qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_mode mode) {
   try {
-    if (!KnownMode(mode)) return Refuse("mode", static_cast<int>(mode));
+    if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
     if (inputs == nullptr) return Refuse("inputs");
     auto result = std::make_unique<qv2gen_result>();
     std::map<std::string, std::string> folder;
@@ -144,7 +160,7 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
 
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode) {
   try {
-    if (!KnownMode(mode)) return Refuse("mode", static_cast<int>(mode));
+    if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
     if (path != nullptr && *path == '\0') return Refuse("path");
     Run run;
     if (path != nullptr) {
@@ -200,11 +216,11 @@ size_t qv2gen_render(const qv2gen_diagnostic* diagnostic, qv2gen_language langua
     d.other = diagnostic->other != nullptr ? diagnostic->other : "";
     for (size_t i = 0; i < diagnostic->match_count; ++i) d.matches.emplace_back(diagnostic->matches[i]);
     // A code past the table is read as the last attempt's failure.
-    const int code =
-        diagnostic->code >= 0 && diagnostic->code < kCodes ? diagnostic->code : QV2GEN_CANNOT_CLOSE;
+    const int given = IntegerOf(diagnostic->code);
+    const int code = given >= 0 && given < kCodes ? given : static_cast<int>(QV2GEN_CANNOT_CLOSE);
     d.code = kMeanings[code].code;
     d.attempt = kMeanings[code].attempt;
-    line = Render(d, language == QV2GEN_JAPANESE ? Language::kJapanese : Language::kEnglish);
+    line = Render(d, IntegerOf(language) == QV2GEN_JAPANESE ? Language::kJapanese : Language::kEnglish);
   } catch (...) {
     return 0;
   }

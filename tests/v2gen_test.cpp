@@ -1791,6 +1791,50 @@ TEST(LibraryDataTest, ReasonsAreTheLibrarysOwn) {
   }
 }
 
+// tests/c-caller.c: the library called from C with an int in an enum's place.
+extern "C" {
+size_t c_render_with_code(int code, int language, char* buffer, size_t size);
+qv2gen_result* c_generate_with_mode(int mode);
+qv2gen_result* c_generate_in_folder_with_mode(const char* path, int mode);
+qv2gen_result* c_generate_at_with_mode(int folder_fd, int mode);
+}
+
+// Values past each enum, as a C caller may give them, are read as the
+// header says (a code as QV2GEN_CANNOT_CLOSE, a language as English, a mode
+// refused), and read without reading an enum past its range, which the
+// sanitizers' build would stop at.
+TEST(LibraryDataTest, ValuesPastTheEnumsFromC) {
+  const std::string cannotClose = "quorvel-v2gen: SUBSYS_C.ROM: cannot close: No such file or directory";
+  char line[200];
+  for (const int code : {99, -1, QV2GEN_INVALID_ARGUMENT + 1, 1 << 30}) {
+    c_render_with_code(code, QV2GEN_ENGLISH, line, sizeof line);
+    EXPECT_EQ(cannotClose, line) << code;
+  }
+  for (const int language : {2, 99, -1}) {
+    c_render_with_code(QV2GEN_CANNOT_CLOSE, language, line, sizeof line);
+    EXPECT_EQ(cannotClose, line) << language;
+  }
+  TempDir root;
+  const int fd = open(root.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  for (const int mode : {2, 99, -1, 1 << 30}) {
+    const std::string said =
+        std::to_string(mode) + " is not a mode; QV2GEN_NORMAL is 0 and QV2GEN_COMPATIBLE is 1";
+    for (qv2gen_result* made :
+         {c_generate_with_mode(mode), c_generate_in_folder_with_mode(root.path().c_str(), mode),
+          c_generate_at_with_mode(fd, mode)}) {
+      const LibraryResult result(made);
+      ASSERT_NE(nullptr, result);
+      EXPECT_EQ(0, qv2gen_succeeded(result.get()));
+      ASSERT_EQ(1u, qv2gen_diagnostic_count(result.get()));
+      EXPECT_EQ(QV2GEN_INVALID_ARGUMENT, qv2gen_diagnostic_at(result.get(), 0)->code);
+      EXPECT_EQ("quorvel-v2gen: mode: invalid argument: " + said + "\n",
+                RenderedDiagnostics(result.get(), false));
+    }
+  }
+  close(fd);
+}
+
 // Runs at once in two threads give each its own images.
 TEST(LibraryDataTest, TwoThreadsAtOnce) {
   const auto work = [](unsigned seed, bool* same) {
