@@ -1,15 +1,9 @@
-// The user's language and the terminal's encoding, from the platform.
+// The user's language and the terminal's encoding, as the locale variables
+// and a console's code page decide them.
 #include "frontend/language.h"
 
 #include <cstdlib>
 #include <string>
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#elif !defined(__EMSCRIPTEN__)
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -56,13 +50,6 @@ bool SpeaksFromList(const std::string& list, std::string* language) {
   return false;
 }
 
-#if !defined(_WIN32)
-// This process's own locale variables.
-LocaleChoice FromEnvironment() {
-  return ChooseFromLocale([](const char* name) -> const char* { return std::getenv(name); });
-}
-#endif
-
 }  // namespace
 
 LocaleChoice ChooseFromLocale(const std::function<const char*(const char*)>& variable) {
@@ -79,34 +66,10 @@ LocaleChoice ChooseFromLocale(const std::function<const char*(const char*)>& var
   return {language == "ja" && utf8 ? Language::kJapanese : Language::kEnglish, utf8};
 }
 
-Language UserLanguage() {
-#ifdef _WIN32
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
-                                                                    : Language::kEnglish;
-#else
-  return FromEnvironment().language;
-#endif
+LocaleChoice LocaleOfEnvironment() {
+  return ChooseFromLocale([](const char* name) -> const char* { return std::getenv(name); });
 }
 
 DiagnosticEncoding ChooseDiagnosticEncoding(bool console, unsigned codePage) {
   return console && codePage == 65001 ? DiagnosticEncoding::kUtf8 : DiagnosticEncoding::kCodePage932;
-}
-
-DiagnosticEncoding StandardErrorEncoding() {
-#ifdef _WIN32
-  DWORD mode = 0;
-  const bool console = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-  return ChooseDiagnosticEncoding(console, console ? GetConsoleOutputCP() : 0);
-#else
-  return DiagnosticEncoding::kUtf8;
-#endif
-}
-
-bool BannerInUtf8() {
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-  // Emscripten says that every stream is a terminal.
-  return false;
-#else
-  return FromEnvironment().utf8 && isatty(STDOUT_FILENO) == 1;
-#endif
 }

@@ -6,17 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "frontend/console.h"
 #include "frontend/language.h"
 #include "quorvel/v2gen.h"
 #include "romimage/messages.h"
-
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -67,46 +60,9 @@ bool IsCompatibleRomSwitch(const char* argument) {
   return *argument == '\0';
 }
 
-// A standard stream that starts closed gets /dev/null, opened the wrong way
-// round so that using it fails: otherwise the first image file opened would
-// take its descriptor and receive the console text or a diagnostic.
-bool OpenClosedStandardStreams() {
-#ifndef _WIN32
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int opened = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
-    if (opened != fd) return false;
-  }
-#endif
-  return true;
-}
-
-#ifdef _WIN32
-// UTF-8 to code page 932 through UTF-16; what 932 lacks becomes '?'.
-std::string ToCodePage932(const std::string& utf8) {
-  const int size = static_cast<int>(utf8.size());
-  const int wideSize = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], wideSize);
-  const int narrowSize = WideCharToMultiByte(932, 0, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(narrowSize), '\0');
-  WideCharToMultiByte(932, 0, wide.data(), wideSize, &narrow[0], narrowSize, nullptr, nullptr);
-  return narrow;
-}
-#endif
-
-// A line on standard error. Windows gets Japanese as code page 932 bytes, as
-// the banner is, so that it reads right wherever the banner does, except on a
-// console that shows UTF-8.
+// A line on standard error, in the bytes that its reader shows.
 void WriteDiagnostic(const std::string& line, Language language, DiagnosticEncoding encoding) {
-  std::string bytes = line + "\n";
-#ifdef _WIN32
-  if (language == Language::kJapanese && encoding == DiagnosticEncoding::kCodePage932)
-    bytes = ToCodePage932(bytes);
-#else
-  (void)language;
-  (void)encoding;
-#endif
+  const std::string bytes = DiagnosticBytes(line + "\n", language, encoding);
   // Where standard error itself fails, nothing is left to tell the user.
   (void)std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
