@@ -1,4 +1,4 @@
-// ESLint for the page's scripts (plain browser scripts) and for the Node
+// ESLint for the page's scripts (its modules and plain browser scripts) and for the Node
 // scripts that test and measure it: the recommended rules, and a few that
 // catch slips the recommended set lets pass.
 import js from '@eslint/js';
@@ -23,6 +23,11 @@ export default [
       globals: { ...globals.browser, zip: 'readonly', hashwasm: 'readonly', QuorvelV2Gen: 'readonly' },
     },
     rules,
+  },
+  {
+    // The page's modules, which esbuild joins into page.js.
+    files: ['web/app.js', 'web/checksums.js', 'web/folder.js', 'web/inputs.js', 'web/load.js', 'web/texts.js'],
+    languageOptions: { sourceType: 'module' },
   },
   {
     // Linked into the library's module, inside Emscripten's scope.

@@ -7,8 +7,9 @@
 set(worker service-worker.js)
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 # The library's ES module is for other pages: this one never loads it. The
-# licences are read when opened, not kept beforehand.
-list(REMOVE_ITEM files ${worker} quorvel-v2gen.mjs)
+# licences are read when opened, and page.js's source map by a browser's
+# developer tools, not kept beforehand.
+list(REMOVE_ITEM files ${worker} quorvel-v2gen.mjs page.js.map)
 list(FILTER files EXCLUDE REGEX "^licenses/")
 list(SORT files)
 set(content "")

@@ -45,7 +45,8 @@ foreach(target quorvel-v2gen quorvel-v2gen-node quorvel-v2gen-script quorvel-v2g
 endforeach()
 
 # The zip library comes from npm, pinned by web/package-lock.json; the same
-# install brings the browser driver of the tests. Its core build is one plain
+# install brings esbuild, which joins the page's modules, and the browser
+# drivers of the tests. Its core build is one plain
 # script that sets the global `zip`, so the page needs no module loading.
 find_program(NPM npm REQUIRED)
 set(npm ${CMAKE_CURRENT_BINARY_DIR}/npm)
@@ -79,7 +80,7 @@ add_custom_command(OUTPUT ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/licenses
   COMMAND ${CMAKE_COMMAND} -E copy ${page_sources} ${site}
-  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/web/build-pages.mjs ${PROJECT_SOURCE_DIR}/web ${site}
+  COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/web/build-pages.mjs ${PROJECT_SOURCE_DIR}/web ${site} ${npm}/node_modules
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvel-v2gen-script> ${site}/quorvel-v2gen.js
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quorvel-v2gen-module> ${site}/quorvel-v2gen.mjs
   COMMAND ${CMAKE_COMMAND} -E copy ${zipjs}/dist/zip-core.min.js ${site}/zip.js

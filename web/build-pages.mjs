@@ -1,25 +1,21 @@
 // Builds the site's pages, one per language, with every word in the HTML, so
 // that the first paint is the final page: index.html (English, which sends a
 // reader whose browser asks for Japanese to the other) and index.ja.html.
-// Also joins the page's plain scripts into page.js, one request for all.
-// usage: node build-pages.mjs SOURCE_FOLDER SITE_FOLDER
+// Also joins the page's modules, from app.js, into page.js: one classic
+// script, one request for all, minified, with its source map beside it.
+// usage: node build-pages.mjs SOURCE_FOLDER SITE_FOLDER NODE_MODULES
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
-import vm from 'node:vm';
+import { pathToFileURL } from 'node:url';
 
-const [source, site] = process.argv.slice(2);
+const [source, site, nodeModules] = process.argv.slice(2);
 const read = (name) => fs.readFileSync(path.join(source, name), 'utf8');
 
-// The scripts, in the order they need each other; texts.js and inputs.js
-// run here with a bare window to give the texts and the inputs' names.
-const SCRIPTS = ['load.js', 'texts.js', 'checksums.js', 'inputs.js', 'folder.js', 'app.js'];
-const context = { window: {} };
-vm.createContext(context);
-vm.runInContext(read('texts.js'), context);
-vm.runInContext(read('inputs.js'), context);
-const texts = context.window.QuorvelTexts;
-const { INPUTS } = context.window.QuorvelInputs;
+const { TEXTS: texts } = await import(pathToFileURL(path.resolve(source, 'texts.js')).href);
+const { INPUTS } = await import(pathToFileURL(path.resolve(source, 'inputs.js')).href);
+const esbuild = createRequire(path.resolve(nodeModules, 'index.js'))('esbuild');
 
 // The English page alone looks at the reader's language, first of all and in
 // the page itself, so that a Japanese reader's next request is the Japanese
@@ -58,4 +54,17 @@ function page(lang) {
 
 fs.writeFileSync(path.join(site, 'index.html'), page('en'));
 fs.writeFileSync(path.join(site, 'index.ja.html'), page('ja'));
-fs.writeFileSync(path.join(site, 'page.js'), SCRIPTS.map((name) => `// ${name}\n` + read(name)).join('\n'));
+// Built as if beside its sources, so that the map names them by their own
+// names whatever folder the build is in, and two builds give the same bytes.
+const bundle = esbuild.buildSync({
+  entryPoints: [path.join(source, 'app.js')],
+  outfile: path.join(source, 'page.js'),
+  bundle: true,
+  format: 'iife',
+  minify: true,
+  sourcemap: 'linked',
+  charset: 'utf8',
+  write: false,
+  logLevel: 'error',
+});
+for (const file of bundle.outputFiles) fs.writeFileSync(path.join(site, path.basename(file.path)), file.contents);
