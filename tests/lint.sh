@@ -17,11 +17,11 @@ check() {
 }
 
 mapfile -t cxx < <(git ls-files '*.cpp' '*.h' '*.c')
-# The Windows test helper in tests/windows and the library's calls to Windows
+# The Windows test helper in tests/windows and the calls to Windows (*-windows.cpp)
 # are compiled only by mingw-w64.
 # Largest first: the longest check (the end-to-end tests' file, about as long
 # as all the others together) starts at once, beside the rest, not last.
-mapfile -t tidied < <(git ls-files 'frontend/*.cpp' 'romimage/*.cpp' ':(glob)tests/*.cpp' ':!romimage/system-windows.cpp' | xargs ls -S)
+mapfile -t tidied < <(git ls-files 'frontend/*.cpp' 'romimage/*.cpp' ':(glob)tests/*.cpp' ':(exclude,glob)**/*-windows.cpp' | xargs ls -S)
 mapfile -t scripts < <(git ls-files '.ci/run' 'tests/*.sh' 'bench/*.sh')
 mapfile -t javascript < <(git ls-files 'web/*.js' 'web/*.mjs' 'web/*.js.in' 'tests/web/*.mjs' 'bench/*.mjs' 'doc/*.mjs' 'eslint.config.mjs')
 

@@ -31,6 +31,16 @@ rm -rf "$warm"
 holder="$(dirname "$exe")/hold-open.exe"
 [ -f "$holder" ] && export QUORVEL_HOLD_OPEN="$holder"
 
+# The library's calls to Windows, one by one, in a folder of their own.
+calls="$(dirname "$exe")/system-calls.exe"
+if [ -f "$calls" ]; then
+  echo "The library's calls to the system under $loader"
+  work=$(mktemp -d)
+  (cd "$work" && "$loader" "$calls" > out 2> err) || { cat "$work/out" "$work/err"; rm -rf "$work"; exit 1; }
+  cat "$work/out"
+  rm -rf "$work"
+fi
+
 echo "End-to-end tests against $exe under $loader"
 QUORVEL_V2GEN="$exe" QUORVEL_V2GEN_EMULATOR="$loader" bash "$(dirname "$0")/run-shards.sh" 2 "$tests" \
   --gtest_filter='Cases/V2GenTest.*:Cases/TerminalTest.*:InterruptedRunTest.*:HeldOpenTest.*'
