@@ -174,16 +174,20 @@ std::vector<std::string> CallsFor(const std::string& image) {
   std::vector<std::string> made;
   int fd = -1;
   std::string temporary;
+  std::string renamed;  // the rename's record: "TEMPORARY to IMAGE"
   for (const Call& call : calls) {
     std::string what;
     if (call.what == "create" && call.name.rfind(image + ".quorvel-", 0) == 0) {
       fd = call.fd;
       temporary = call.name;
+      renamed = temporary;
+      renamed += " to ";
+      renamed += image;
       what = "create aside";
     } else if (fd >= 0 && call.fd == fd) {
       what = call.what;
       if (what == "close") fd = -1;  // the number may be another file's from here
-    } else if (!temporary.empty() && call.what == "rename" && call.name == temporary + " to " + image) {
+    } else if (!temporary.empty() && call.what == "rename" && call.name == renamed) {
       what = "rename into place";
     } else if (!temporary.empty() && call.what == "sync folder" && call.name == image) {
       what = "sync folder";
