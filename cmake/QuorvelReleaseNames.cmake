@@ -18,7 +18,7 @@ function(quorvel_release_names version out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
-# cmake -DVERSION=0.8.1 -P cmake/QuorvelReleaseNames.cmake prints them, one a line.
+# cmake -DVERSION=0.8.2 -P cmake/QuorvelReleaseNames.cmake prints them, one a line.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   quorvel_release_names(${VERSION} names)
   foreach(name IN LISTS names)
