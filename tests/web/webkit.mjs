@@ -62,6 +62,15 @@ function environment(name, locale, home, state) {
   return variables;
 }
 
+// A promise that fails with what it waited for once timeout ms have passed.
+function within(promise, timeout, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error('still waiting after ' + timeout + ' ms for ' + what)), timeout);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 // MiniBrowser, driven by a WebKitWebDriver of its own in the language of
 // locale; each newPage() is a new session, a browser with nothing kept from
 // the one before. Downloads arrive in home.
@@ -69,28 +78,45 @@ export async function launchWebKit(require, { driverPath, browserPath, locale, s
   const { name } = await display();
   const home = fs.mkdtempSync(path.join(scratch, 'webkit-downloads-'));
   const state = fs.mkdtempSync(path.join(scratch, 'webkit-state-'));
-  const port = await freePort();
-  const driver = spawn(driverPath, ['--port=' + port], { env: environment(name, locale, home, state), stdio: 'ignore' });
-  const url = 'http://127.0.0.1:' + port;
-  await until(() => fetch(url + '/status').then((response) => response.ok, () => false), 30000, 'WebKitWebDriver to start');
+  const startDriver = async () => {
+    const port = await freePort();
+    const child = spawn(driverPath, ['--port=' + port], { env: environment(name, locale, home, state), stdio: 'ignore' });
+    const url = 'http://127.0.0.1:' + port;
+    await until(() => fetch(url + '/status').then((response) => response.ok, () => false), 30000, 'WebKitWebDriver to start');
+    return { child, url };
+  };
+  let driver = await startDriver();
   const { Builder, By } = require('selenium-webdriver');
   let current = null;
   return {
     home,
     // The driver keeps one session: a case that failed before closing its
-    // page has it closed here.
+    // page has it closed here. Under load the driver has been seen to wait
+    // for ever on a session whose browser was gone (once in fourteen loaded runs): a
+    // session that neither ends nor starts within a minute gets a new
+    // driver, once.
     async newPage() {
-      if (current) await current.session.quit().catch(() => {});
-      const session = await new Builder().usingServer(url).withCapabilities({
-        browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: browserPath, args: ['--automation'] },
-      }).build();
-      current = new WebDriverPage(session, By);
-      return current;
+      for (let attempt = 1; ; attempt++) {
+        try {
+          if (current) await within(current.session.quit().catch(() => {}), 60000, 'the last session to end');
+          current = null;
+          const session = await within(new Builder().usingServer(driver.url).withCapabilities({
+            browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: browserPath, args: ['--automation'] },
+          }).build(), 60000, 'WebKitWebDriver to start MiniBrowser');
+          current = new WebDriverPage(session, By);
+          return current;
+        } catch (error) {
+          if (attempt > 1) throw error;
+          driver.child.kill();
+          current = null;
+          driver = await startDriver();
+        }
+      }
     },
     async close() {
-      if (current) await current.session.quit().catch(() => {});
-      driver.kill();
+      if (current) await within(current.session.quit().catch(() => {}), 60000, 'the last session to end').catch(() => {});
+      driver.child.kill();
     },
   };
 }
