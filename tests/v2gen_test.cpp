@@ -1248,6 +1248,17 @@ class LibraryTest : public ::testing::TestWithParam<Case> {
   }
 };
 
+// The library run by generate() on dir, made as the case's folder before
+// the run, its named pipes fed meanwhile.
+template <typename Generate>
+LibraryResult GenerateInCaseFolder(const fs::path& dir, const Case& c, Generate generate) {
+  MakeFolder(dir, c.before);
+  const std::vector<pid_t> writers = FeedFifos(dir, c.before);
+  LibraryResult result(generate());
+  StopWriters(writers);
+  return result;
+}
+
 // In a folder: every case whose failures the system gives without help.
 TEST_P(LibraryTest, InAFolderAsTheCommand) {
   const Case& c = GetParam();
@@ -1256,13 +1267,11 @@ TEST_P(LibraryTest, InAFolderAsTheCommand) {
   TempDir root;
   const fs::path work = fs::canonical(root.path()) / "work";
   fs::create_directory(work);
-  MakeFolder(work, c.before);
-  const std::vector<pid_t> writers = FeedFifos(work, c.before);
   const int folder = open(work.c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(folder, 0);
-  const LibraryResult result(qv2gen_generate_at(folder, ModeOf(c)));
+  const LibraryResult result =
+      GenerateInCaseFolder(work, c, [&] { return qv2gen_generate_at(folder, ModeOf(c)); });
   close(folder);
-  StopWriters(writers);
   ASSERT_NE(nullptr, result);
   EXPECT_EQ(Succeeded(c), qv2gen_succeeded(result.get()) == 1);
   EXPECT_EQ(WithoutStandardOutput(c.err), RenderedDiagnostics(result.get(), c.streams.japanese));
@@ -1279,10 +1288,8 @@ TEST_P(LibraryTest, InAFolderByPathListsTheImagesWritten) {
   TempDir root;
   const fs::path work = fs::canonical(root.path()) / "work";
   fs::create_directory(work);
-  MakeFolder(work, c.before);
-  const std::vector<pid_t> writers = FeedFifos(work, c.before);
-  const LibraryResult result(qv2gen_generate_in_folder(work.c_str(), ModeOf(c)));
-  StopWriters(writers);
+  const LibraryResult result =
+      GenerateInCaseFolder(work, c, [&] { return qv2gen_generate_in_folder(work.c_str(), ModeOf(c)); });
   ASSERT_NE(nullptr, result);
   std::set<std::string> listed;
   for (std::size_t i = 0; i < qv2gen_image_count(result.get()); ++i) {
@@ -1313,10 +1320,8 @@ TEST_P(LibraryTest, InAFolderUnderAJapaneseProcessLocale) {
   if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr)
     GTEST_SKIP() << "the ja_JP.UTF-8 locale is not generated on this machine";
   TempDir root;
-  MakeFolder(root.path(), c.before);
-  const std::vector<pid_t> writers = FeedFifos(root.path(), c.before);
-  const LibraryResult result(qv2gen_generate_in_folder(root.path().c_str(), ModeOf(c)));
-  StopWriters(writers);
+  const LibraryResult result = GenerateInCaseFolder(
+      root.path(), c, [&] { return qv2gen_generate_in_folder(root.path().c_str(), ModeOf(c)); });
   const std::string rendered = RenderedDiagnostics(result.get(), c.streams.japanese);
   (void)std::setlocale(LC_ALL, "C");  // back to the locale every program starts in
   EXPECT_EQ(WithoutStandardOutput(c.err), rendered);

@@ -88,6 +88,7 @@ export async function launchWebKit(require, { driverPath, browserPath, locale, s
   let driver = await startDriver();
   const { Builder, By } = require('selenium-webdriver');
   let current = null;
+  const endCurrent = () => within(current.session.quit().catch(() => {}), 60000, 'the last session to end');
   return {
     home,
     // The driver keeps one session: a case that failed before closing its
@@ -98,7 +99,7 @@ export async function launchWebKit(require, { driverPath, browserPath, locale, s
     async newPage() {
       for (let attempt = 1; ; attempt++) {
         try {
-          if (current) await within(current.session.quit().catch(() => {}), 60000, 'the last session to end');
+          if (current) await endCurrent();
           current = null;
           const session = await within(new Builder().usingServer(driver.url).withCapabilities({
             browserName: 'MiniBrowser',
@@ -115,7 +116,7 @@ export async function launchWebKit(require, { driverPath, browserPath, locale, s
       }
     },
     async close() {
-      if (current) await within(current.session.quit().catch(() => {}), 60000, 'the last session to end').catch(() => {});
+      if (current) await endCurrent().catch(() => {});
       driver.child.kill();
     },
   };
