@@ -35,6 +35,12 @@ export default [
     languageOptions: { globals: { Module: 'writable' } },
   },
   {
+    // The library's example for a page, an ES module that a bundler takes.
+    files: ['doc/library-example-page.js'],
+    languageOptions: { sourceType: 'module', globals: globals.browser },
+    rules,
+  },
+  {
     files: ['doc/*.mjs', 'web/*.mjs'],
     languageOptions: { sourceType: 'module', globals: globals.node },
     rules,

@@ -102,3 +102,16 @@ add_custom_command(OUTPUT ${site}/index.html
           ${zipjs}/dist/zip-core.min.js ${hashwasm}/dist/md5.umd.min.js
   VERBATIM)
 add_custom_target(quorvel-site ALL DEPENDS ${site}/index.html quorvel-v2gen-node)
+
+# The library's npm package beside the page's zip: quorvel-v2gen-VERSION.tgz
+# and its .sha256, a release file of their own (doc/library.md).
+set(package quorvel-v2gen-${PROJECT_VERSION}.tgz)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${package} ${CMAKE_CURRENT_BINARY_DIR}/${package}.sha256
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -DMODULE=$<TARGET_FILE:quorvel-v2gen-module>
+          -DVERSION=${PROJECT_VERSION} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/npm-package -DOUT=${CMAKE_CURRENT_BINARY_DIR}
+          -DNPM=${NPM} -P ${PROJECT_SOURCE_DIR}/cmake/QuorvelNpmPackage.cmake
+  DEPENDS quorvel-v2gen-module ${PROJECT_SOURCE_DIR}/cmake/QuorvelNpmPackage.cmake
+          ${PROJECT_SOURCE_DIR}/web/package/package.json.in ${PROJECT_SOURCE_DIR}/web/package/index.d.ts
+          ${PROJECT_SOURCE_DIR}/doc/library.md ${PROJECT_SOURCE_DIR}/LICENSE
+  VERBATIM)
+add_custom_target(quorvel-npm-package ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${package})

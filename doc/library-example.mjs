@@ -1,9 +1,9 @@
 // Makes the V2 images of the V1 files in the folder given, with the library's
-// ES module, under Node: as quorvel-v2gen does in that folder, without the
-// banner. Another page imports the module the same way.
+// npm package, under Node: as quorvel-v2gen does in that folder, without the
+// banner. With the page's zip instead, import './quorvel-v2gen.mjs'.
 import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import QuorvelV2Gen from './quorvel-v2gen.mjs';
+import QuorvelV2Gen from 'quorvel-v2gen';
 
 const folder = process.argv[2];
 const v2gen = await QuorvelV2Gen();

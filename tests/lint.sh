@@ -23,7 +23,7 @@ mapfile -t cxx < <(git ls-files '*.cpp' '*.h' '*.c')
 # as all the others together) starts at once, beside the rest, not last.
 mapfile -t tidied < <(git ls-files 'frontend/*.cpp' 'romimage/*.cpp' ':(glob)tests/*.cpp' ':(exclude,glob)**/*-windows.cpp' | xargs ls -S)
 mapfile -t scripts < <(git ls-files '.ci/run' 'tests/*.sh' 'bench/*.sh')
-mapfile -t javascript < <(git ls-files 'web/*.js' 'web/*.mjs' 'web/*.js.in' 'tests/web/*.mjs' 'bench/*.mjs' 'doc/*.mjs' 'eslint.config.mjs')
+mapfile -t javascript < <(git ls-files 'web/*.js' 'web/*.mjs' 'web/*.js.in' 'tests/web/*.mjs' 'bench/*.mjs' 'doc/*.mjs' 'doc/*.js' 'eslint.config.mjs')
 
 check clang-format clang-format --dry-run --Werror "${cxx[@]}"
 

@@ -1936,16 +1936,15 @@ TEST(V2GenDocumentTest, ExamplesAreWhatTheToolWrites) {
 }
 
 // The library's documentation shows, in full, the examples that CI builds
-// and runs (doc/library-example.c and .mjs; the C one is also the header's).
+// and runs (doc/library-example.*; the C one is also the header's).
 TEST(V2GenDocumentTest, LibraryExamplesAreTheTestedFiles) {
   const std::string document = ReadFile(fs::path(QUORVEL_SOURCE_DIR) / "doc/library.md");
   for (const auto& [fence, file] : {std::pair<std::string, std::string>{"```c\n", "doc/library-example.c"},
-                                    {"```js\n", "doc/library-example.mjs"}}) {
-    const std::size_t start = document.find(fence);
-    ASSERT_NE(std::string::npos, start) << fence;
-    const std::size_t body = start + fence.size();
-    const std::string shown = document.substr(body, document.find("```\n", body) - body);
-    EXPECT_EQ(ReadFile(fs::path(QUORVEL_SOURCE_DIR) / file), shown) << file;
+                                    {"```js\n", "doc/library-example.mjs"},
+                                    {"```js\n", "doc/library-example-page.js"},
+                                    {"```ts\n", "doc/library-example.ts"}}) {
+    const std::string shown = fence + ReadFile(fs::path(QUORVEL_SOURCE_DIR) / file) + "```\n";
+    EXPECT_NE(std::string::npos, document.find(shown)) << "doc/library.md does not show " << file << " whole";
   }
 }
 

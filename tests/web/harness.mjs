@@ -1,9 +1,11 @@
 // What the browser test and the page's benchmark share: the npm packages of
 // web/package-lock.json, the inputs, the site served on 127.0.0.1, and
 // Chromium and Firefox as this machine runs them headless.
+import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
@@ -34,6 +36,18 @@ export function writeFolder(parent, files) {
   const dir = fs.mkdtempSync(path.join(parent, 'files-'));
   for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
   return dir;
+}
+
+// Installs the library's npm package from its tarball into a new project
+// folder, as a user does, with no network: npm is told to work offline and
+// given a registry that answers nothing. Returns the folder.
+export function installPackage(tarball, npm = process.env.QUORVEL_NPM || 'npm') {
+  const project = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-package-'));
+  fs.writeFileSync(path.join(project, 'package.json'), JSON.stringify({ name: 'consumer', private: true, type: 'module' }));
+  const done = spawnSync(npm, ['install', '--offline', '--no-audit', '--no-fund', '--cache', path.join(project, '.npm'),
+    '--registry', 'http://127.0.0.1:9/', path.resolve(tarball)], { cwd: project, encoding: 'utf8' });
+  if (done.status !== 0) throw new Error(`npm install ${tarball} failed (${done.status}): ${done.stderr}`);
+  return project;
 }
 
 const CONTENT_TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };

@@ -1,15 +1,15 @@
 // The library's documented JavaScript example (doc/library-example.mjs) run
-// under Node beside the library's ES module, on the same folders as the
-// native command: the same images, standard error and success.
+// under Node in a project that installed the npm package from its tarball,
+// on the same folders as the native command: the same images, standard
+// error and success.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { pattern, usualInputs } from './harness.mjs';
+import { installPackage, pattern, usualInputs } from './harness.mjs';
 
-const site = process.env.QUORVEL_SITE;
 const native = process.env.QUORVEL_V2GEN;
 const source = process.env.QUORVEL_SOURCE_DIR;
 
@@ -25,9 +25,9 @@ function runIn(inputs, command) {
   return { files, err: done.stderr.toString(), status: done.status };
 }
 
-const example = fs.mkdtempSync(path.join(os.tmpdir(), 'library-module-'));
+// The example imports the package by its name, which resolves in the project.
+const example = installPackage(process.env.QUORVEL_PACKAGE);
 fs.copyFileSync(path.join(source, 'doc/library-example.mjs'), path.join(example, 'library-example.mjs'));
-fs.copyFileSync(path.join(site, 'quorvel-v2gen.mjs'), path.join(example, 'quorvel-v2gen.mjs'));
 
 const withoutBootDos = usualInputs();
 delete withoutBootDos['BOOT_DOS.ROM'];
