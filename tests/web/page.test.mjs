@@ -681,8 +681,16 @@ for (const locale of ['en-US', 'ja-JP']) {
     const fits = async (state) => {
       for (const width of [320, 360, 390]) {
         await page.setViewport({ width, height: 700 });
-        const [inner, scroll] = await page.evaluate(() => [window.innerWidth, document.documentElement.scrollWidth]);
-        assert.ok(scroll <= inner, `${state}: ${scroll} px wide in a ${inner} px window`);
+        // Too wide: the innermost elements that reach past the window say where.
+        const [inner, scroll, wide] = await page.evaluate(() => {
+          const name = (element) => element.tagName.toLowerCase() + (element.id ? '#' + element.id : '')
+            + [...element.classList].map((c) => '.' + c).join('');
+          const past = [...document.body.querySelectorAll('*')].filter((element) => element.getBoundingClientRect().right > window.innerWidth);
+          const innermost = past.filter((element) => !past.some((other) => other !== element && element.contains(other)));
+          return [window.innerWidth, document.documentElement.scrollWidth,
+            innermost.slice(0, 3).map((element) => `${name(element)} to ${Math.round(element.getBoundingClientRect().right)} px`)];
+        });
+        assert.ok(scroll <= inner, `${state}: ${scroll} px wide in a ${inner} px window (${wide.join(', ')})`);
       }
       // At 390 px no file name, size or heading of the table or the images
       // is broken over two lines (only checksums and paths may break).
