@@ -681,6 +681,11 @@ for (const locale of ['en-US', 'ja-JP']) {
     const fits = async (state) => {
       for (const width of [320, 360, 390]) {
         await page.setViewport({ width, height: 700 });
+        // Measured once the page has drawn a frame at that width: Firefox,
+        // loaded, once found the page 712 px wide in a 320 px window, as if
+        // its styles were still those of the wider window.
+        await page.waitForFunction((wanted) => window.innerWidth === wanted, {}, width);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         // Too wide: the innermost elements that reach past the window say where.
         const [inner, scroll, wide] = await page.evaluate(() => {
           const name = (element) => element.tagName.toLowerCase() + (element.id ? '#' + element.id : '')
