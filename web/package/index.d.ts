@@ -1,6 +1,6 @@
-// The types of quorvel-v2gen's JavaScript interface: what doc/library.md
+// The types of quorvel-v2gen's JavaScript interface: what its README
 // promises of it, no more, so that an editor shows it and tsc holds a caller
-// to it. The codes are the header's qv2gen_code, in lower case with hyphens.
+// to it. The codes are the C header's qv2gen_code, in lower case with hyphens.
 
 /** The name of a V1 file that the library reads, as the command finds it in a folder. */
 export type InputName = 'SUBSYS_C.ROM' | 'INITIATE.BIN' | 'BOOT_BAS.ROM' | 'BOOT_DOS.ROM';
