@@ -7,7 +7,6 @@
 # usage: cmake -DSOURCE=DIR -DMODULE=FILE -DVERSION=X.Y.Z -DWORK=DIR -DOUT=DIR -DNPM=PATH -P cmake/QuorvelNpmPackage.cmake
 cmake_minimum_required(VERSION 3.21)
 
-set(mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -28,9 +27,9 @@ string(REGEX REPLACE "^\n<!--[^\n]*-->\n" "" section "${section}")
 string(REGEX REPLACE "(^|\n)###" "\\1##" section "${section}")
 file(WRITE ${WORK}/README.md "# quorvel-v2gen\n\n${section}")
 
-foreach(file package.json index.d.ts quorvel-v2gen.mjs LICENSE README.md)
-  file(CHMOD ${WORK}/${file} PERMISSIONS ${mode})
-endforeach()
+# Whatever the folder holds, so that a file added above cannot keep the umask's mode.
+file(GLOB files ${WORK}/*)
+file(CHMOD ${files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(tarball quorvel-v2gen-${VERSION}.tgz)
 file(REMOVE ${OUT}/${tarball} ${OUT}/${tarball}.sha256)

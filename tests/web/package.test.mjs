@@ -117,8 +117,7 @@ test('esbuild bundles the documented page, which shows in Chromium the SHA-1 of 
 
   const inputs = usualInputs();
   const folder = writeFolder(project, inputs);
-  const made = fs.mkdtempSync(path.join(project, 'native-'));
-  for (const [name, bytes] of Object.entries(inputs)) fs.writeFileSync(path.join(made, name), bytes);
+  const made = writeFolder(project, inputs); // the native command's, apart from the files the page is given
   const command = run(native, [], { cwd: made });
   assert.equal(command.status, 0, command.stderr);
   const expected = ['INITIATE.ROM', 'SUBSYSCG.ROM', 'SUBSYS_A.ROM', 'SUBSYS_B.ROM'].map((name) =>
