@@ -26,7 +26,8 @@ export default [
   },
   {
     // The page's modules, which esbuild joins into page.js.
-    files: ['web/app.js', 'web/checksums.js', 'web/folder.js', 'web/inputs.js', 'web/load.js', 'web/texts.js'],
+    files: ['web/app.js', 'web/checksum-list.js', 'web/checksums.js', 'web/choosing.js', 'web/folder.js', 'web/here.js',
+      'web/inputs.js', 'web/library.js', 'web/load.js', 'web/offline.js', 'web/running.js', 'web/saving.js', 'web/texts.js'],
     languageOptions: { sourceType: 'module' },
   },
   {

@@ -45,9 +45,16 @@ function page(lang) {
     return open + escape(text[key]) + close;
   });
   html = html.replace(/\bdata-label="(\w+)"/g, (whole, key) => `aria-label="${escape(text[key])}"`);
-  // The table of the files needed, none chosen yet, as app.js's showChoice()
-  // writes it.
-  const rows = INPUTS.map((name) => `<tr class="missing"><td>${name}</td><td>${escape(text.notChosen)}</td><td></td></tr>`);
+  // The link to the page in the other language: a Japanese reader who
+  // chooses English stays there (language.js reads the "#en").
+  put(/@OTHER_PAGE@/, lang === 'ja' ? 'index.html#en' : 'index.ja.html');
+  put(/@OTHER_LANG@/g, lang === 'ja' ? 'en' : 'ja');
+  // The table of the files needed, none chosen yet, each row with a picker
+  // of its own that takes a file of any name; the page fills in the rest.
+  const rows = INPUTS.map((name) => `<tr class="missing" data-input="${name}"><th scope="row">${name}</th>`
+    + `<td class="file">${escape(text.notChosen)}</td><td class="size"></td>`
+    + `<td class="pick"><button type="button" aria-label="${escape(text.pickLabel(name))}">${escape(text.pick)}</button>`
+    + '<input type="file" class="visually-hidden" tabindex="-1" aria-hidden="true"></td></tr>');
   put(/<tbody><\/tbody>/, '<tbody>' + rows.join('') + '</tbody>');
   return html;
 }

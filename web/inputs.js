@@ -40,8 +40,11 @@ function reasonOf(error) {
 class Refused extends Error {}
 
 // Candidates from one pick or drop: { name, label, size, read() }. Nothing
-// is read before the candidates of every name are known.
-async function candidatesOf(files, text, problems) {
+// is read before the candidates of every name are known. A file picked or
+// dropped by itself whose name is none of the inputs' is named in unknown
+// (a second download's "BOOT_DOS (1).ROM", say); the other files of a
+// folder or a .zip are simply not the dumps.
+async function candidatesOf(files, text, problems, unknown) {
   const found = [];
   for (const { file, path } of files) {
     if (/\.zip$/i.test(path)) {
@@ -49,11 +52,16 @@ async function candidatesOf(files, text, problems) {
       continue;
     }
     const name = inputName(path);
-    if (name === null) continue;
-    found.push({ name, label: path, size: file.size, read: async () => new Uint8Array(await file.arrayBuffer()) });
+    if (name === null) {
+      if (!/[/\\]/.test(path)) unknown.push(path);
+      continue;
+    }
+    found.push({ name, label: path, size: file.size, read: () => bytesOf(file) });
   }
   return found;
 }
+
+const bytesOf = async (file) => new Uint8Array(await file.arrayBuffer());
 
 // Only the .zip's directory is read here; an entry is inflated by its read().
 async function zipCandidates(file, path, text, problems, found) {
@@ -98,14 +106,27 @@ async function readEntry(entry, path, text) {
   return bytes;
 }
 
+// One candidate's bytes, or Refused with the message that says why.
+async function take(candidate, text) {
+  if (candidate.size > MAX_INPUT) throw new Refused(text.tooLarge(candidate.label, candidate.size, MAX_INPUT));
+  try {
+    const bytes = await candidate.read();
+    return { label: candidate.label, size: bytes.length, bytes };
+  } catch (error) {
+    throw error instanceof Refused ? error : new Refused(text.unreadable(candidate.label, reasonOf(error)));
+  }
+}
+
 // Reads one pick or drop. Within it, two files for one name are an error,
 // since either may be the wrong dump. Returns the files taken, the names
-// whose choice is void (a duplicate or a refused file) and the problems.
+// whose choice is void (a duplicate or a refused file), the problems, and
+// the notes on files that are not used.
 async function readChoice(files, text) {
   const problems = [];
+  const unknown = [];
   const taken = new Map();
   const refused = [];
-  const found = await candidatesOf(files, text, problems);
+  const found = await candidatesOf(files, text, problems, unknown);
   const byName = new Map();
   for (const candidate of found) {
     if (!byName.has(candidate.name)) byName.set(candidate.name, []);
@@ -117,22 +138,29 @@ async function readChoice(files, text) {
       refused.push(name);
       continue;
     }
-    const candidate = candidates[0];
-    if (candidate.size > MAX_INPUT) {
-      problems.push(text.tooLarge(candidate.label, candidate.size, MAX_INPUT));
-      refused.push(name);
-      continue;
-    }
     try {
-      const bytes = await candidate.read();
-      taken.set(name, { label: candidate.label, size: bytes.length, bytes });
+      taken.set(name, await take(candidates[0], text));
     } catch (error) {
-      problems.push(error instanceof Refused ? error.message : text.unreadable(candidate.label, reasonOf(error)));
+      problems.push(error.message);
       refused.push(name);
     }
   }
-  if (files.length > 0 && found.length === 0 && problems.length === 0) problems.push(text.nothingChosen);
-  return { taken, refused, problems };
+  const unused = unknown.map((label) => text.unknownName(label));
+  if (files.length > 0 && found.length === 0 && problems.length === 0 && unused.length === 0) problems.push(text.nothingChosen);
+  return { taken, refused, problems, unused };
+}
+
+// Reads one file picked for the input `name`, whatever its own name: the
+// same result as readChoice's.
+async function readFor(name, file, text) {
+  const result = { taken: new Map(), refused: [], problems: [], unused: [] };
+  try {
+    result.taken.set(name, await take({ name, label: file.name, size: file.size, read: () => bytesOf(file) }, text));
+  } catch (error) {
+    result.problems.push(error.message);
+    result.refused.push(name);
+  }
+  return result;
 }
 
 // Files from an <input>: a folder pick gives each its path inside the folder.
@@ -165,4 +193,4 @@ async function fromDrop(dataTransfer) {
   return files;
 }
 
-export { INPUTS, readChoice, fromInput, fromDrop, reasonOf, zipLibrary };
+export { INPUTS, readChoice, readFor, fromInput, fromDrop, reasonOf, zipLibrary };

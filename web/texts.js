@@ -7,22 +7,52 @@ function listOf(names, and, comma, more, shown = 3) {
 }
 
 const en = {
+  otherLanguage: '日本語',
+  intro: 'Choose your Quorvel V1 files (SUBSYS_C.ROM, INITIATE.BIN, BOOT_BAS.ROM, BOOT_DOS.ROM), or a .zip of them, then press Run: the page makes SUBSYSCG.ROM, SUBSYS_A.ROM, SUBSYS_B.ROM and INITIATE.ROM with the same code as the quorvel-v2gen command.',
+  privacy: 'Your files stay on this device: the page sends nothing anywhere.',
+  chooseHeading: '1. Your V1 files',
+  dropHere: 'Tap or click to choose files (or drop them here)',
+  dropHint: 'All four at once or one at a time, or a .zip of them. A file named otherwise is chosen with “Choose” in its row below.',
+  chooseFiles: 'Choose files or a .zip',
+  chooseFolder: 'Choose a folder',
+  chooseFolderWrite: 'Choose the folder of your dumps (the images are written there too)',
+  status: (count, missing) => (missing.length === 0
+    ? 'All 4 files chosen: press Run below.'
+    : count + ' of 4 chosen; still missing: ' + listOf(missing, ' and ', ', ', () => '', 4) + '.'),
+  pick: 'Choose',
+  pickLabel: (name) => 'Choose the file to use as ' + name,
+  unknownName: (file) => file + ' is not used: the page does not know its name. If it is one of the four files, choose it with “Choose” in its row of the table.',
+  duplicate: (name, files) => files.length + ' files match ' + name + ' (' + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more')
+    + '), so none of them is used. Choose the right one with “Choose” in the row of ' + name + '.',
+  compatible: 'Make only SUBSYSCG.ROM and INITIATE.ROM',
+  compatibleSwitch: '(-compatiblerom)',
+  compatibleHint: 'Normally leave this unticked. Tick it only to keep the SUBSYS_A.ROM and SUBSYS_B.ROM that you have now.',
+  run: 'Run',
+  consoleHeading: 'Details: what the command printed',
+  imagesHeading: 'Each image on its own, with its checksums',
+  checksums: 'Checksums (to compare with ROM lists)',
+  saveAll: 'Save all images (.zip)',
+  saveImage: (name) => 'Save ' + name,
+  // The browser decides where a download goes; the page can only say where that usually is.
+  savedAll: (name) => 'Your browser saves ' + name + ' with its downloads (on an iPhone: the Files app, Downloads). Unzip it and move the images into your emulator\'s ROM folder.',
+  savedOne: (name) => 'Your browser saves ' + name + ' with its downloads (on an iPhone: the Files app, Downloads). Move it into your emulator\'s ROM folder.',
+  saveAllFailed: (reason) => 'The .zip could not be made (' + reason + '): save each image on its own below, or reload the page and try again.',
+  writeFailed: (image, folder, reason) => image + ' was not written into the folder “' + folder + '”: ' + reason + '. Save it from “Each image on its own” below.',
+  succeeded: 'Done: every image is made. Save them with the button below.',
+  warned: (count, files) => 'Done, with ' + (count === 1 ? '1 warning' : count + ' warnings') + ': the images are made, but '
+    + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more', 4) + (files.length === 1 ? ' looks' : ' look')
+    + ' wrong (see the table above), and an emulator may not boot the images. Dump again or choose the right file, then run again.',
+  missing: (names) => 'Nothing is made yet: ' + listOf(names, ' and ', ', ', () => '', 4) + (names.length === 1
+    ? ' is not chosen. Choose it with “Choose” in its row of the table above, then press Run again.'
+    : ' are not chosen. Choose them with “Choose” in their rows of the table above, then press Run again.'),
+  failed: 'Error: the images could not be made; the command\'s lines under “Details” below say why.',
+  copiedShort: 'Copied',
+  selectedShort: 'Selected: press Ctrl+C',
   title: 'Quorvel V2 ROM images from the V1 files',
   description: 'Make the ROM images Quorvel V2 needs (SUBSYSCG.ROM, SUBSYS_A.ROM, SUBSYS_B.ROM, INITIATE.ROM) from your V1 dumps, in the browser; nothing is sent anywhere.',
-  intro: 'Choose or drop your Quorvel V1 files (SUBSYS_C.ROM, INITIATE.BIN, BOOT_BAS.ROM, BOOT_DOS.ROM), the folder that holds them, or a .zip of them, then press Run: the page makes SUBSYSCG.ROM, SUBSYS_A.ROM, SUBSYS_B.ROM and INITIATE.ROM with the same code as the quorvel-v2gen command.',
-  privacy: 'Your files stay on this computer: the page sends nothing anywhere.',
-  chooseHeading: '1. Your V1 files',
-  dropHere: 'Drop files, a folder or a .zip here, or press Enter to choose files',
-  dropHint: 'Names are matched without regard to case; other files are ignored. Every file taken from a .zip is checked against its checksum first.',
-  chooseFiles: 'Choose files or a .zip:',
-  // A phone's browser (Safari on an iPhone above all) picks no folder.
-  chooseFolder: 'Choose a folder (on a computer; a phone picks the files above):',
-  chooseFolderWrite: 'Choose the folder of the dumps, and write the images into it',
   folderWriteHint: 'The page then reads the dumps from that folder and, after Run, writes the V2 images into it, beside the dumps, as the command does: an old image is replaced only by a complete new one. The browser asks once whether the page may write there.',
-  downloadsHint: 'The images are saved as downloads; in Chrome, Edge and Opera the page can also write them straight into the folder of the dumps.',
   folderChosen: (folder) => 'After Run, the images are written into the folder “' + folder + '”.',
   written: (images, folder) => 'Written into the folder “' + folder + '”: ' + listOf(images, ' and ', ', ', (n) => ' and ' + n + ' more', 4) + '.',
-  writeFailed: (image, folder, reason) => image + ' was not written into the folder “' + folder + '”: ' + reason + '. Save it below.',
   reasons: {
     denied: 'the browser may not write there',
     folderNamed: 'a folder has that name',
@@ -38,30 +68,15 @@ const en = {
   notChosen: 'not chosen',
   clear: 'Clear the choice',
   runHeading: '2. Make the V2 images',
-  compatible: 'Compatible ROM set only (-compatiblerom): SUBSYSCG.ROM and INITIATE.ROM',
-  run: 'Run',
   working: 'Working…',
-  consoleHeading: 'What the tool printed',
   stdoutHeading: 'Standard output',
   stderrHeading: 'Standard error (diagnostics and warnings)',
-  saveHeading: '3. Save the V2 images',
-  saveAll: 'Save all as a .zip',
-  saveAllFailed: (reason) => 'The .zip could not be made (' + reason + '): save each image on its own above, or reload the page and try again.',
   licence: 'Licences: ',
   bytes: (n) => n.toLocaleString('en') + ' bytes',
   sized: (n) => ' (' + n.toLocaleString('en') + ' bytes)',
-  succeeded: 'Done: every image is written. Save them below.',
   // When the images go into the folder of the dumps, which says itself where they went.
   succeededIntoFolder: 'Done: every image is made.',
-  warned: (count) => count === 1
-    ? 'Done, with 1 warning: the images are written, but the dump named below looks wrong, and an emulator may not boot it.'
-    : 'Done, with ' + count + ' warnings: the images are written, but the dumps named below look wrong, and an emulator may not boot them.',
-  failed: (files) => files.length > 0
-    ? 'Error: the images could not be made. See standard error below, choose ' + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more', 4) + ' again, and run again.'
-    : 'Error: the images could not be made. See standard error below, choose the file it names again, and run again.',
   crashed: (reason) => 'The tool could not run in this browser: ' + reason,
-  duplicate: (name, files) => files.length + ' files match ' + name + ': '
-    + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more') + '. Keep one of them.',
   tooLarge: (file, size, limit) => file + ' is ' + size.toLocaleString('en') + ' bytes, more than this page holds (' + limit.toLocaleString('en') + ' bytes for each input). Use the quorvel-v2gen command for it.',
   unreadable: (file, reason) => 'The browser cannot read ' + file + ': ' + reason,
   badZip: (file, reason) => file + ' is not a .zip that the page can read: ' + reason,
@@ -79,25 +94,52 @@ const en = {
   copyLabel: (kind, name) => 'Copy the ' + kind + ' of ' + name,
   copied: (kind, name) => 'The ' + kind + ' of ' + name + ' is copied.',
   selected: (kind, name) => 'The ' + kind + ' of ' + name + ' is selected: press Ctrl+C to copy it.',
-  checksumsHint: 'The CRC-32, MD5 and SHA-1 of each file are those that emulators\' ROM lists and dump databases give, to compare.',
 };
 
 const ja = {
-  title: 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る',
-  description: 'Quorvel V1 のダンプから、V2 に必要な ROM イメージ（SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM）をブラウザーで作成します。ファイルはどこにも送りません。',
-  intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）、それらを含むフォルダー、またはそれらをまとめた .zip を選ぶかドロップして、「実行」を押してください。quorvel-v2gen コマンドと同じコードで SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作成します。',
+  otherLanguage: 'English',
+  intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）か、それらをまとめた .zip を選んで、「実行」を押してください。quorvel-v2gen コマンドと同じコードで SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作成します。',
   privacy: 'ファイルがこの端末の外に送られることはありません。',
   chooseHeading: '1. V1 用のファイル',
-  dropHere: 'ここにファイル、フォルダー、.zip をドロップ（Enter キーでファイルを選択）',
-  dropHint: 'ファイル名の大文字と小文字は区別しません。ほかのファイルは無視します。.zip の中のファイルは、使う前にチェックサムを確かめます。',
-  chooseFiles: 'ファイルまたは .zip を選択：',
-  chooseFolder: 'フォルダーを選択（パソコンのみ。スマートフォンでは上でファイルを選択）：',
-  chooseFolderWrite: 'ダンプのフォルダーを選択（イメージもそこに書き出す）',
+  dropHere: 'タップまたはクリックしてファイルを選ぶ（ドロップも可）',
+  dropHint: '4 個まとめてでも 1 個ずつでも、まとめた .zip でも選べます。名前が違うファイルは、下の表のその行の「選ぶ」で選んでください。',
+  chooseFiles: 'ファイルまたは .zip を選ぶ',
+  chooseFolder: 'フォルダーを選ぶ',
+  chooseFolderWrite: 'ダンプのフォルダーを選ぶ（イメージもそこに書き出す）',
+  status: (count, missing) => (missing.length === 0
+    ? '4 個すべて選びました。下の「実行」を押してください。'
+    : '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、')),
+  pick: '選ぶ',
+  pickLabel: (name) => name + ' として使うファイルを選ぶ',
+  unknownName: (file) => file + ' は名前が違うため使っていません。必要なファイルのどれかなら、表のその行の「選ぶ」で選んでください。',
+  duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' 個あるため、どれも使っていません（'
+    + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '）。正しいものを ' + name + ' の行の「選ぶ」で選んでください。',
+  compatible: 'SUBSYSCG.ROM と INITIATE.ROM だけを作る',
+  compatibleSwitch: '（-compatiblerom）',
+  compatibleHint: '通常はチェック不要です。手元の SUBSYS_A.ROM と SUBSYS_B.ROM をそのまま使いたいときだけチェックしてください。',
+  run: '実行',
+  consoleHeading: '詳細（コマンドの出力）',
+  imagesHeading: 'イメージを 1 個ずつ保存（チェックサム付き）',
+  checksums: 'チェックサム（ROM リストとの照合用）',
+  saveAll: 'すべてのイメージを保存（.zip）',
+  saveImage: (name) => name + ' を保存',
+  savedAll: (name) => name + ' は、ブラウザーのダウンロード先に保存されます（iPhone では「ファイル」アプリの「ダウンロード」）。展開して、中のイメージをエミュレーターの ROM フォルダーに移してください。',
+  savedOne: (name) => name + ' は、ブラウザーのダウンロード先に保存されます（iPhone では「ファイル」アプリの「ダウンロード」）。エミュレーターの ROM フォルダーに移してください。',
+  saveAllFailed: (reason) => '.zip を作成できません（詳細：' + reason + '）。下の「イメージを 1 個ずつ保存」から保存するか、ページを再読み込みしてやり直してください。',
+  writeFailed: (image, folder, reason) => image + ' をフォルダー「' + folder + '」に書き出せませんでした。' + reason + '。下の「イメージを 1 個ずつ保存」から保存してください。',
+  succeeded: '完了：すべてのイメージを作成しました。下のボタンで保存してください。',
+  warned: (count, files) => '完了（警告 ' + count + ' 件）：イメージは作成しましたが、' + files.join('、')
+    + ' は正しくない可能性があります（上の表を参照）。このままではエミュレーター上でマシンが起動しないことがあります。吸い出し直すか、正しいファイルを選び直してから、もう一度実行してください。',
+  missing: (names) => 'まだ作成できません。' + names.join('、') + ' が選ばれていません。上の表の'
+    + (names.length === 1 ? 'その行' : 'それぞれの行') + 'の「選ぶ」で選んでから、もう一度「実行」を押してください。',
+  failed: 'エラー：イメージを作成できませんでした。理由は下の「詳細（コマンドの出力）」にあります。',
+  copiedShort: 'コピーしました',
+  selectedShort: '選択しました。Ctrl+C でコピーできます',
+  title: 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る',
+  description: 'Quorvel V1 のダンプから、V2 に必要な ROM イメージ（SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM）をブラウザーで作成します。ファイルはどこにも送りません。',
   folderWriteHint: '選んだフォルダーからダンプを読み込み、「実行」のあと、コマンドと同じようにそのフォルダー（ダンプと同じ場所）に V2 用のイメージを書き出します。古いイメージは、新しいイメージを最後まで書けたときだけ置き換えます。書き込んでよいかどうかは、ブラウザーが一度だけ確認します。',
-  downloadsHint: 'イメージはダウンロードとして保存します。Chrome、Edge、Opera では、ダンプのフォルダーに直接書き出すこともできます。',
   folderChosen: (folder) => '「実行」のあと、フォルダー「' + folder + '」にイメージを書き出します。',
   written: (images, folder) => 'フォルダー「' + folder + '」に書き出しました：' + images.join('、') + '。',
-  writeFailed: (image, folder, reason) => image + ' をフォルダー「' + folder + '」に書き出せませんでした。' + reason + '。下の「3. V2 用のイメージを保存」から保存してください。',
   reasons: {
     denied: 'このフォルダーへの書き込みが許可されていません',
     folderNamed: '同じ名前のフォルダーがあります',
@@ -113,28 +155,15 @@ const ja = {
   notChosen: '未選択',
   clear: '選択を解除',
   runHeading: '2. V2 用のイメージを作る',
-  compatible: 'SUBSYSCG.ROM と INITIATE.ROM だけを作る（-compatiblerom）',
-  run: '実行',
   working: '処理中…',
-  consoleHeading: 'ツールの出力',
   stdoutHeading: '標準出力',
   stderrHeading: '標準エラー出力（エラーと警告）',
-  saveHeading: '3. V2 用のイメージを保存',
-  saveAll: 'すべてを .zip で保存',
-  saveAllFailed: (reason) => '.zip を作成できません（詳細：' + reason + '）。上のイメージを 1 個ずつ保存するか、ページを再読み込みしてやり直してください。',
   licence: 'ライセンス：',
   bytes: (n) => n.toLocaleString('ja') + ' バイト',
   sized: (n) => '（' + n.toLocaleString('ja') + ' バイト）',
-  succeeded: '完了：すべてのイメージを作成しました。下の「3. V2 用のイメージを保存」から保存してください。',
   succeededIntoFolder: '完了：すべてのイメージを作成しました。',
-  warned: (count) => '完了（警告 ' + count + ' 件）：イメージは作成しましたが、下の警告にあるダンプは正しくない可能性があります。このままではエミュレーター上でマシンが起動しないことがあります。',
-  failed: (files) => files.length > 0
-    ? 'エラー：イメージを作成できませんでした。下の標準エラー出力を確認し、' + files.join('、') + ' を正しく選んでから、もう一度実行してください。'
-    : 'エラー：イメージを作成できませんでした。下の標準エラー出力を確認し、示されたファイルを正しく選んでから、もう一度実行してください。',
   // The browser's and the zip library's own reasons are English: shown as details.
   crashed: (reason) => 'このブラウザーではツールを実行できません（詳細：' + reason + '）。',
-  duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' 個あります：'
-    + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '。1 つだけにしてください。',
   tooLarge: (file, size, limit) => file + ' は ' + size.toLocaleString('ja') + ' バイトで、このページで扱えるサイズ（入力ごとに ' + limit.toLocaleString('ja') + ' バイト）を超えています。quorvel-v2gen コマンドを使ってください。',
   unreadable: (file, reason) => 'ブラウザーが ' + file + ' を読めません（詳細：' + reason + '）。',
   badZip: (file, reason) => file + ' は .zip として読み込めません。壊れているか、.zip ではない可能性があります（詳細：' + reason + '）。',
@@ -151,7 +180,6 @@ const ja = {
   copyLabel: (kind, name) => name + ' の ' + kind + ' をコピー',
   copied: (kind, name) => name + ' の ' + kind + ' をコピーしました。',
   selected: (kind, name) => name + ' の ' + kind + ' を選択しました。Ctrl+C キーでコピーしてください。',
-  checksumsHint: '各ファイルの CRC-32、MD5、SHA-1 は、エミュレーターの ROM リストやダンプのデータベースと比べるためのものです。',
 };
 
 export const TEXTS = { en, ja };
