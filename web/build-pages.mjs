@@ -54,7 +54,7 @@ function page(lang) {
   const rows = INPUTS.map((name) => `<tr class="missing" data-input="${name}"><th scope="row">${name}</th>`
     + `<td class="file">${escape(text.notChosen)}</td><td class="size"></td>`
     + `<td class="pick"><button type="button" aria-label="${escape(text.pickLabel(name))}">${escape(text.pick)}</button>`
-    + '<input type="file" class="visually-hidden" tabindex="-1" aria-hidden="true"></td></tr>');
+    + `<input type="file" class="visually-hidden" tabindex="-1" aria-label="${escape(text.pickLabel(name))}"></td></tr>`);
   put(/<tbody><\/tbody>/, '<tbody>' + rows.join('') + '</tbody>');
   return html;
 }

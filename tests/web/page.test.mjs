@@ -50,6 +50,14 @@ const WEBKIT_PATHS = new Set([
   'served with every script 150 ms late: the first paint is the final page, and its scripts are asked for at once, ja-JP',
   'served: the pickers take any file, and every download is named and of type application/octet-stream',
   'served: WebKit\'s own console shows no error, in either language',
+  ...['en-US', 'ja-JP'].flatMap((locale) => [
+    'served: a renamed dump is named after the general pick and taken by its row\'s picker, ' + locale,
+    'served: with two files missing, one outcome names both and the pickers to use, ' + locale,
+    'served: on a phone, a pick shows where the eye is, and after Run tapped at the screen\'s bottom edge the outcome and the control that saves are on the screen, ' + locale,
+    'served: every text at 4.5:1 or more in light and in dark mode, and every control of the steps large enough at a phone\'s width, ' + locale,
+  ]),
+  'served: a Japanese reader sent on from the English page: its script does nothing there',
+  'served: each page links to the other, and a Japanese reader who chooses English stays there',
 ]);
 // A failure names its case (the test's name) and the step that the case had
 // reached, as the helpers below name it: on a slow machine "waiting failed"
@@ -135,7 +143,7 @@ async function shownChecksums(page) {
       if (list) inputs[row.cells[0].textContent] = sums(list);
     }
     const images = {};
-    for (const item of document.querySelectorAll('#images li')) images[item.querySelector('a').textContent] = sums(item.querySelector('dl.checksums'));
+    for (const item of document.querySelectorAll('#images li')) images[item.querySelector('a').download] = sums(item.querySelector('dl.checksums'));
     return { inputs, images };
   });
 }
@@ -264,6 +272,13 @@ async function openWebKit(way, locale, { prepare, expectedErrors }) {
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 const hidden = (page, selector) => page.$eval(selector, (element) => element.closest('[hidden]') !== null);
 
+// Opens a folded part (a <details>) as a person does, by its summary.
+async function unfold(page, selector) {
+  stepTo('unfolding ' + selector);
+  if (!(await page.$eval(selector, (part) => part.open))) await page.click(selector + ' > summary');
+  await page.waitForFunction((wanted) => document.querySelector(wanted).open, {}, selector);
+}
+
 // Saves through a click (or a key press) and returns the one file that
 // arrives, once the browser has finished writing it.
 async function save(page, act, what) {
@@ -334,7 +349,8 @@ async function expectConsole(page, expected) {
 
 // Each image offered, and the zip of all of them, hold the native bytes.
 async function expectImages(page, expected) {
-  const names = await page.$$eval('#images a', (links) => links.map((link) => link.textContent));
+  await unfold(page, '#images-part');
+  const names = await page.$$eval('#images a', (links) => links.map((link) => link.download));
   assert.deepEqual([...names].sort(), Object.keys(expected.images).sort());
   for (let i = 0; i < names.length; i++) {
     const saved = await save(page, () => page.click(`#images li:nth-child(${i + 1}) a`), names[i]);
@@ -351,7 +367,8 @@ async function expectImages(page, expected) {
 }
 
 async function expectNothingOffered(page) {
-  assert.equal(await hidden(page, '#save-section'), true);
+  assert.equal(await hidden(page, '#save-all'), true);
+  assert.equal(await hidden(page, '#images-part'), true);
   assert.equal((await page.$$('#images a')).length, 0);
 }
 
@@ -365,12 +382,19 @@ async function expectRunRefused(page, locale = 'en-US') {
   await expectNothingOffered(page);
 }
 
+// The tool's warnings that each row shows before the run: name -> words.
+async function rowChecks(page) {
+  return page.$$eval('#chosen tbody tr', (rows) => Object.fromEntries(rows
+    .map((row) => [row.dataset.input, [...row.querySelectorAll('.checks li')].map((item) => item.textContent)])
+    .filter(([, words]) => words.length > 0)));
+}
+
 async function problems(page) {
   return page.$$eval('#problems li', (items) => items.map((item) => item.textContent));
 }
 
 async function missing(page) {
-  return page.$$eval('#chosen tr.missing td:first-child', (cells) => cells.map((cell) => cell.textContent));
+  return page.$$eval('#chosen tr.missing > th', (cells) => cells.map((cell) => cell.textContent));
 }
 
 // ---- Zips made here, sound or broken on purpose -----------------------------------
@@ -438,7 +462,7 @@ function dumpsZip(inputs, folder = 'dumps/', level = 6) {
 
 // A successful run from the given pick, against the native run on inputs
 // with their proper names.
-function succeeds(name, { pick, inputs = usualInputs(), compatible = false, outcome = /^Done: every image is written/, check, skip, locale }) {
+function succeeds(name, { pick, inputs = usualInputs(), compatible = false, outcome = /^Done: every image is made\. Save them with the button below\.$/, check, skip, locale }) {
   return {
     name,
     skip,
@@ -481,9 +505,12 @@ const CASES = [
       assert.ok((await text(page, '#stdout')).includes(BANNER_JA), 'the Japanese line is shown as Japanese');
       // One click copies a figure (or, where the browser refuses the
       // clipboard, selects it), and a screen reader is told which.
+      await unfold(page, '#chosen tbody tr:first-child details.checksums-part');
       await page.click('#chosen tbody tr:first-child dl.checksums button');
       await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
       assert.match(await text(page, '#copied'), /^The CRC-32 of SUBSYS_C\.ROM is (copied|selected)/);
+      // And the button says so beside itself.
+      assert.match(await text(page, '#chosen tbody tr:first-child dl.checksums .copied'), /^(Copied|Selected: press Ctrl\+C)$/);
       assert.equal(await page.$eval('#copied', (status) => status.getAttribute('role')), 'status');
     },
   }),
@@ -513,10 +540,13 @@ const CASES = [
   succeeds('a zip of stored dumps, with backslashes in the names as Windows writes them', {
     pick: (page, inputs) => pickZip(page, 'quorvel-v1.zip', dumpsZip(inputs, 'My Dumps\\', 0)),
   }),
-  succeeds('a short boot image: its warning is shown, and the outcome says so', {
+  succeeds('a short boot image: its warning is shown in its row before the run, and the outcome says so', {
     inputs: { ...usualInputs(), 'BOOT_BAS.ROM': pattern(300, 3) },
-    pick: (page, inputs) => pickFiles(page, inputs),
-    outcome: /^Done, with 1 warning: the images are written, but the dump named below looks wrong/,
+    async pick(page, inputs) {
+      await pickFiles(page, inputs);
+      assert.deepEqual(await rowChecks(page), { 'BOOT_BAS.ROM': ['300 bytes, expected at least 512; the missing 212 bytes are written as 0xFF'] });
+    },
+    outcome: /^Done, with 1 warning: the images are made, but BOOT_BAS\.ROM looks wrong \(see the table above\)/,
     async check(page) {
       assert.equal(await text(page, '#stderr li.warning'),
         'quorvel-v2gen: warning: BOOT_BAS.ROM: 300 bytes, expected at least 512; the missing 212 bytes are written as 0xFF');
@@ -528,8 +558,14 @@ const CASES = [
   succeeds('in Japanese: two warnings in Japanese, counted in the outcome', {
     locale: 'ja-JP',
     inputs: { ...usualInputs(), 'BOOT_BAS.ROM': pattern(300, 3), 'INITIATE.BIN': Buffer.alloc(4000, 0xff) },
-    pick: (page, inputs) => pickFiles(page, inputs),
-    outcome: /^完了（警告 2 件）/,
+    async pick(page, inputs) {
+      await pickFiles(page, inputs);
+      assert.deepEqual(await rowChecks(page), {
+        'INITIATE.BIN': ['オフセット 0 から 3999 までがすべて 0xFF です。ROM を正しく吸い出せていないようです。吸い出し直してください'],
+        'BOOT_BAS.ROM': ['300 バイトですが、512 バイト以上あるはずです。足りない 212 バイトは 0xFF で埋めます'],
+      });
+    },
+    outcome: /^完了（警告 2 件）：イメージは作成しましたが、INITIATE\.BIN、BOOT_BAS\.ROM は正しくない可能性があります/,
     async check(page) {
       assert.deepEqual(await page.$$eval('#stderr li.warning', (items) => items.map((item) => item.textContent)), [
         'quorvel-v2gen: 警告: INITIATE.BIN: オフセット 0 から 3999 までがすべて 0xFF です。ROM を正しく吸い出せていないようです。吸い出し直してください',
@@ -538,8 +574,10 @@ const CASES = [
       assert.equal(await page.$eval('#outcome', (outcome) => outcome.className), 'outcome succeeded warned');
     },
   }),
-  ...[['en-US', /^Error: .*choose BOOT_DOS\.ROM again/, 'quorvel-v2gen: BOOT_DOS.ROM: cannot open for reading: No such file or directory'],
-    ['ja-JP', /^エラー：.*BOOT_DOS\.ROM を正しく選んで/, 'quorvel-v2gen: BOOT_DOS.ROM: 読み込み用に開けません: そのようなファイルやディレクトリはありません'],
+  ...[['en-US', 'Nothing is made yet: BOOT_DOS.ROM is not chosen. Choose it with “Choose” in its row of the table above, then press Run again.',
+    'quorvel-v2gen: BOOT_DOS.ROM: cannot open for reading: No such file or directory'],
+  ['ja-JP', 'まだ作成できません。BOOT_DOS.ROM が選ばれていません。上の表のその行の「選ぶ」で選んでから、もう一度「実行」を押してください。',
+    'quorvel-v2gen: BOOT_DOS.ROM: 読み込み用に開けません: そのようなファイルやディレクトリはありません'],
   ].map(([locale, outcome, diagnostic]) => ({
     name: 'a missing input: the tool says which, and nothing is offered, ' + locale,
     locale,
@@ -552,13 +590,13 @@ const CASES = [
       assert.equal(expected.status, 1);
       assert.equal(expected.err, diagnostic + '\n');
       await expectConsole(page, expected);
-      assert.match(await text(page, '#outcome'), outcome);
+      assert.equal(await text(page, '#outcome'), outcome);
       await expectNothingOffered(page);
     },
   })),
   refused('two files for one name', {
     pick: (page) => pickFiles(page, { ...usualInputs(), 'subsys_c.rom': pattern(10240, 7) }),
-    problems: ['2 files match SUBSYS_C.ROM: SUBSYS_C.ROM and subsys_c.rom. Keep one of them.'],
+    problems: ['2 files match SUBSYS_C.ROM (SUBSYS_C.ROM and subsys_c.rom), so none of them is used. Choose the right one with “Choose” in the row of SUBSYS_C.ROM.'],
     unchosen: ['SUBSYS_C.ROM'],
   }),
   refused('many entries for one name in a zip', {
@@ -570,8 +608,8 @@ const CASES = [
       return pickZip(page, 'machines.zip', zipOf(entries));
     },
     problems: [
-      '3 files match SUBSYS_C.ROM: machines.zip/a/SUBSYS_C.ROM, machines.zip/b/SUBSYS_C.ROM and machines.zip/c/SUBSYS_C.ROM. Keep one of them.',
-      '7 files match BOOT_DOS.ROM: machines.zip/a/BOOT_DOS.ROM, machines.zip/b/boot_dos.rom, machines.zip/c/boot_dos.rom and 4 more. Keep one of them.',
+      '3 files match SUBSYS_C.ROM (machines.zip/a/SUBSYS_C.ROM, machines.zip/b/SUBSYS_C.ROM and machines.zip/c/SUBSYS_C.ROM), so none of them is used. Choose the right one with “Choose” in the row of SUBSYS_C.ROM.',
+      '7 files match BOOT_DOS.ROM (machines.zip/a/BOOT_DOS.ROM, machines.zip/b/boot_dos.rom, machines.zip/c/boot_dos.rom and 4 more), so none of them is used. Choose the right one with “Choose” in the row of BOOT_DOS.ROM.',
     ],
     unchosen: ['SUBSYS_C.ROM', 'BOOT_DOS.ROM'],
   }),
@@ -634,8 +672,13 @@ for (const way of WAYS) {
 test('served: in Japanese, with the keyboard alone, every control labelled', async () => {
   const { page, close } = await open(WAYS[0], 'ja-JP');
   assert.equal(await text(page, 'h1'), 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る');
-  const unlabelled = await page.$$eval('input', (inputs) => inputs.filter((input) => input.labels.length === 0).map((input) => input.id));
+  // Every control has a name; the file inputs behind the buttons are out of the way.
+  const unlabelled = await page.$$eval('input, button, [role=button]', (controls) => controls
+    .filter((control) => !(control.labels && control.labels.length > 0) && !control.getAttribute('aria-label') && !control.textContent.trim())
+    .map((control) => control.outerHTML));
   assert.deepEqual(unlabelled, []);
+  const reachable = await page.$$eval('input[type=file]', (inputs) => inputs.filter((input) => input.tabIndex >= 0).map((input) => input.outerHTML));
+  assert.deepEqual(reachable, [], 'file inputs that Tab reaches beside their buttons');
 
   // Tab to the drop zone, Enter opens the file chooser; then Tab to Run.
   const tabTo = async (id) => {
@@ -705,7 +748,7 @@ for (const locale of ['en-US', 'ja-JP']) {
           range.selectNodeContents(element);
           return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
         };
-        const whole = '#chosen :is(th, td):is(:nth-child(1), :nth-child(3)), #images li > a, #images .size';
+        const whole = '#chosen :is(th, .size), #images li > a, #images .size';
         return [...document.querySelectorAll(whole)].filter((element) => element.textContent && lines(element) > 1).map((element) => element.textContent);
       });
       assert.deepEqual(broken, [], state + ': broken at 390 px');
@@ -714,6 +757,8 @@ for (const locale of ['en-US', 'ja-JP']) {
     const inputs = { ...usualInputs(), 'BOOT_BAS.ROM': pattern(300, 3) };
     await pickZip(page, 'quorvel-v1-dumps-from-the-machine-in-the-attic.zip', dumpsZip(inputs, 'a-rather-long-folder-name-without-any-spaces/'));
     await run(page);
+    await unfold(page, '#images-part');
+    await unfold(page, '#console-section');
     await fits('after a run');
     await pickZip(page, 'quorvel-v1.zip', markEncrypted(dumpsZip(inputs, 'dumps/', 0), 'dumps/initiate.bin'));
     await fits('with a refused entry');
@@ -734,6 +779,247 @@ for (const locale of ['en-US', 'ja-JP']) {
     await close();
   });
 }
+
+// ---- A first try, as a new user makes it, on a phone's screen too ---------------
+
+const PHONE = { width: 390, height: 844 };
+
+// Whether all of an element is on the screen.
+const onScreen = (page, selector) => page.$eval(selector, (element) => {
+  const box = element.getBoundingClientRect();
+  // A fraction of a pixel past the edge is rounding, not a hidden line.
+  return box.height > 0 && box.top >= -1 && box.bottom <= window.innerHeight + 1;
+});
+
+const FIRST_TRY = {
+  'en-US': {
+    renamed: 'BOOT_DOS (1).ROM is not used: the page does not know its name. If it is one of the four files, choose it with “Choose” in its row of the table.',
+    threeChosen: '3 of 4 chosen; still missing: BOOT_DOS.ROM.',
+    allChosen: 'All 4 files chosen: press Run below.',
+    twoMissing: 'Nothing is made yet: INITIATE.BIN and BOOT_DOS.ROM are not chosen. Choose them with “Choose” in their rows of the table above, then press Run again.',
+    saved: 'Your browser saves quorvel-v2-images.zip with its downloads (on an iPhone: the Files app, Downloads). Unzip it and move the images into your emulator\'s ROM folder.',
+  },
+  'ja-JP': {
+    renamed: 'BOOT_DOS (1).ROM は名前が違うため使っていません。必要なファイルのどれかなら、表のその行の「選ぶ」で選んでください。',
+    threeChosen: '4 個中 3 個を選びました。未選択：BOOT_DOS.ROM',
+    allChosen: '4 個すべて選びました。下の「実行」を押してください。',
+    twoMissing: 'まだ作成できません。INITIATE.BIN、BOOT_DOS.ROM が選ばれていません。上の表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。',
+    saved: 'quorvel-v2-images.zip は、ブラウザーのダウンロード先に保存されます（iPhone では「ファイル」アプリの「ダウンロード」）。展開して、中のイメージをエミュレーターの ROM フォルダーに移してください。',
+  },
+};
+
+const rowPicker = (name) => `#chosen tr[data-input="${name}"] input[type=file]`;
+
+// The usual dumps with BOOT_DOS.ROM downloaded twice, as a browser names the
+// second copy; written to a folder of their own. Returns the folder.
+function renamedDumps(inputs) {
+  const files = { ...inputs, 'BOOT_DOS (1).ROM': inputs['BOOT_DOS.ROM'] };
+  delete files['BOOT_DOS.ROM'];
+  return writeFolder(scratch, files);
+}
+
+for (const [locale, lines] of Object.entries(FIRST_TRY)) {
+  test('served: a renamed dump is named after the general pick and taken by its row\'s picker, ' + locale, async () => {
+    const { page, close } = await open(WAYS[0], locale, { shared: true });
+    const inputs = usualInputs();
+    const dir = renamedDumps(inputs);
+    await pickPaths(page, '#files', fs.readdirSync(dir).map((name) => path.join(dir, name)));
+    assert.deepEqual(await problems(page), [lines.renamed]);
+    assert.equal(await text(page, '#choose-status'), lines.threeChosen);
+    assert.deepEqual(await missing(page), ['BOOT_DOS.ROM']);
+    await pickPaths(page, rowPicker('BOOT_DOS.ROM'), [path.join(dir, 'BOOT_DOS (1).ROM')]);
+    assert.deepEqual(await missing(page), []);
+    assert.equal(await text(page, '#choose-status'), lines.allChosen);
+    assert.equal(await text(page, '#chosen tr[data-input="BOOT_DOS.ROM"] .file > span'), 'BOOT_DOS (1).ROM');
+    await run(page);
+    const expected = runNative(inputs, [], locale);
+    await expectConsole(page, expected);
+    await expectImages(page, expected);
+    await close();
+  });
+
+  test('served: with two files missing, one outcome names both and the pickers to use, ' + locale, async () => {
+    const { page, close } = await open(WAYS[0], locale, { shared: true });
+    const inputs = usualInputs();
+    delete inputs['INITIATE.BIN'];
+    delete inputs['BOOT_DOS.ROM'];
+    await pickFiles(page, inputs);
+    await run(page);
+    assert.equal(await text(page, '#outcome'), lines.twoMissing);
+    // The command's own lines stay as it prints them, folded below.
+    await expectConsole(page, runNative(inputs, [], locale));
+    await expectNothingOffered(page);
+    await close();
+  });
+
+  test('served: on a phone, a pick shows where the eye is, and after Run tapped at the screen\'s bottom edge the outcome and the control that saves are on the screen, ' + locale, async () => {
+    const { page, close } = await open(WAYS[0], locale);
+    await page.setViewport(PHONE);
+    const dir = writeFolder(scratch, usualInputs());
+    assert.equal(await onScreen(page, '#drop'), true, 'the control that chooses, on the first screen');
+    await pickPaths(page, '#files', ['SUBSYS_C.ROM', 'INITIATE.BIN', 'BOOT_BAS.ROM'].map((name) => path.join(dir, name)));
+    assert.equal(await text(page, '#choose-status'), lines.threeChosen);
+    assert.equal(await page.$eval('#choose-status', (status) => status.getAttribute('role')), 'status');
+    assert.equal(await onScreen(page, '#choose-status'), true, 'the status line on the screen');
+    assert.equal(await onScreen(page, '#chosen'), true, 'the table on the screen');
+    await pickPaths(page, rowPicker('BOOT_DOS.ROM'), [path.join(dir, 'BOOT_DOS.ROM')]);
+    assert.equal(await text(page, '#choose-status'), lines.allChosen);
+    stepTo('scrolling until Run is at the bottom edge of the screen');
+    await page.evaluate(() => window.scrollBy(0, document.getElementById('run').getBoundingClientRect().bottom - window.innerHeight));
+    await page.waitForFunction(() => Math.abs(document.getElementById('run').getBoundingClientRect().bottom - window.innerHeight) < 2);
+    await run(page);
+    assert.equal(await onScreen(page, '#outcome'), true, 'the outcome on the screen');
+    assert.equal(await onScreen(page, '#save-all'), true, 'the control that saves every image on the screen');
+    assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'outcome');
+    assert.deepEqual(await page.$$eval('#images-part, #console-section', (parts) => parts.map((part) => part.open)), [false, false], 'folded on a phone');
+    const saved = await save(page, () => page.click('#save-all'), 'all images as a zip');
+    assert.equal(saved.name, 'quorvel-v2-images.zip');
+    assert.equal(await text(page, '#saved-all'), lines.saved);
+    assert.equal(await onScreen(page, '#saved-all'), true, 'where the .zip went, on the screen');
+    await close();
+  });
+}
+
+// Run in the page: each text that is shown, with its contrast against what
+// is behind it in the colour scheme given, where that is under 4.5:1.
+function lowContrast(scheme) {
+  document.documentElement.style.colorScheme = scheme;
+  const parse = (value) => {
+    const rgb = /^rgba?\((.*)\)$/.exec(value);
+    const srgb = /^color\(srgb (.*)\)$/.exec(value);
+    if (!rgb && !srgb) throw new Error('a colour that the test does not read: ' + value);
+    const [r, g, b, a = 1] = (rgb || srgb)[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+    return rgb ? [r / 255, g / 255, b / 255, a] : [r, g, b, a];
+  };
+  const over = (top, bottom) => [0, 1, 2].map((i) => top[i] * top[3] + bottom[i] * (1 - top[3])).concat(1);
+  const luminance = (c) => {
+    const linear = (v) => (v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
+  };
+  const behind = (element) => {
+    const layers = [];
+    for (let e = element; e; e = e.parentElement) {
+      const colour = parse(getComputedStyle(e).backgroundColor);
+      if (colour[3] > 0) layers.unshift(colour);
+      if (colour[3] === 1) break;
+    }
+    return layers.reduce((below, layer) => over(layer, below), [1, 1, 1, 1]);
+  };
+  const faults = [];
+  for (const element of document.querySelectorAll('body *')) {
+    const own = [...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent).join('').trim();
+    if (!own || element.getClientRects().length === 0 || element.closest('.visually-hidden, :disabled')) continue;
+    const style = getComputedStyle(element);
+    if (style.visibility !== 'visible') continue;
+    let opacity = 1;
+    for (let e = element; e; e = e.parentElement) opacity *= Number(getComputedStyle(e).opacity);
+    const colour = parse(style.color);
+    const background = behind(element);
+    const [light, dark] = [luminance(over([...colour.slice(0, 3), colour[3] * opacity], background)), luminance(background)].sort((x, y) => y - x);
+    const ratio = (light + 0.05) / (dark + 0.05);
+    if (ratio < 4.5) faults.push(`${element.tagName.toLowerCase()}${element.id ? '#' + element.id : ''}.${element.className} “${own.slice(0, 30)}”: ${ratio.toFixed(2)}:1`);
+  }
+  document.documentElement.style.colorScheme = '';
+  return faults;
+}
+
+// Run in the page: the controls of the steps smaller than 24 px a side, and
+// those of choosing, running and saving under 44 px high.
+function smallControls() {
+  const faults = [];
+  for (const control of document.querySelectorAll('main > :not(footer) :is(button, a, summary, input[type=checkbox], [role=button]), .languages a')) {
+    if (control.getClientRects().length === 0 || control.closest('.visually-hidden')) continue;
+    const box = control.getBoundingClientRect();
+    const least = control.matches('.primary, .pick button, .folder-choices button') ? 44 : 24;
+    if (box.width < 24 - 0.5 || box.height < least - 0.5) {
+      faults.push(`${control.tagName.toLowerCase()}${control.id ? '#' + control.id : ''} “${control.textContent.trim().slice(0, 30)}”: ${Math.round(box.width)} × ${Math.round(box.height)} px`);
+    }
+  }
+  return faults;
+}
+
+for (const locale of ['en-US', 'ja-JP']) {
+  test('served: every text at 4.5:1 or more in light and in dark mode, and every control of the steps large enough at a phone\'s width, ' + locale, async () => {
+    const { page, close } = await open(WAYS[0], locale);
+    await page.setViewport(PHONE);
+    const inputs = { ...usualInputs(), 'BOOT_BAS.ROM': pattern(300, 3) };
+    const dir = renamedDumps(inputs);
+    const STATES = [
+      ['the page as opened', async () => {}],
+      ['a pick with a file not used and a short dump', () => pickPaths(page, '#files', fs.readdirSync(dir).map((name) => path.join(dir, name)))],
+      ['a run with a file missing', () => run(page)],
+      ['a run with a warning, everything unfolded', async () => {
+        await pickPaths(page, rowPicker('BOOT_DOS.ROM'), [path.join(dir, 'BOOT_DOS (1).ROM')]);
+        await run(page);
+        await page.$$eval('details:not([open]) > summary', (summaries) => summaries.forEach((summary) => summary.click()));
+        await page.waitForFunction(() => document.querySelectorAll('dl.checksums[data-pending]').length === 0);
+      }],
+      ['a refused pick', () => pickZip(page, 'quorvel-v1.zip', markEncrypted(dumpsZip(usualInputs(), 'dumps/', 0), 'dumps/initiate.bin'))],
+    ];
+    for (const [state, reach] of STATES) {
+      stepTo('reaching ' + state);
+      await reach();
+      stepTo('measuring ' + state);
+      for (const scheme of ['light', 'dark']) assert.deepEqual(await page.evaluate(lowContrast, scheme), [], `${state}, ${scheme}: texts under 4.5:1`);
+      assert.deepEqual(await page.evaluate(smallControls), [], state + ': controls too small');
+    }
+    await close();
+  });
+}
+
+// The English page as a Japanese reader's browser has it while it sends the
+// reader on: marked "leaving" by its language script, and not yet replaced
+// by the Japanese page (Firefox and WebKit go on parsing it meanwhile, and
+// may run its script). Here the language script marks it and stays, so that
+// what the page's own script does there can be seen: nothing at all.
+function markedLeaving(dir) {
+  const index = path.join(dir, 'index.html');
+  const html = fs.readFileSync(index, 'utf8');
+  const script = /<script>([^<]*)<\/script>/.exec(html)[1];
+  const staying = script.replace("location.replace('index.ja.html' + location.search + location.hash);", '');
+  assert.notEqual(staying, script, 'the language script sends no reader on');
+  const hash = (source) => "'sha256-" + crypto.createHash('sha256').update(source).digest('base64') + "'";
+  fs.writeFileSync(index, html.replace(script, staying).replace(hash(script), hash(staying)));
+}
+
+test('served: a Japanese reader sent on from the English page: its script does nothing there', async (t) => {
+  const own = await serveSite(siteCopy(markedLeaving));
+  t.after(() => own.close());
+  const { page, close } = await open({ url: () => own.url, base: () => own.url }, 'ja-JP');
+  stepTo('waiting for the English page marked as being left to load');
+  await page.waitForFunction(() => document.readyState === 'complete');
+  assert.equal(await page.evaluate(() => document.documentElement.className), 'leaving');
+  assert.ok(own.log.some((entry) => entry.path === '/page.js' && entry.end !== null), 'the page\'s script never arrived');
+  stepTo('looking for what the script did');
+  const done = await page.evaluate(async () => {
+    // A listener on Run would say "Working…" at once.
+    document.getElementById('run').click();
+    return {
+      outcome: document.getElementById('outcome').textContent,
+      manifest: document.querySelector('link[rel=manifest]') !== null,
+      folders: !document.getElementById('folder-choices').hidden,
+      workers: navigator.serviceWorker ? (await navigator.serviceWorker.getRegistrations()).length : 0,
+    };
+  });
+  assert.deepEqual(done, { outcome: '', manifest: false, folders: false, workers: 0 });
+  const fetched = own.log.map((entry) => entry.path).filter((name) => !['/', '/style.css', '/page.js', '/icon.svg', '/favicon.ico'].includes(name));
+  assert.deepEqual(fetched, [], 'fetched by the page being left');
+  await close();
+});
+
+// The link between the two pages: a Japanese reader who chooses English
+// stays on the English page.
+test('served: each page links to the other, and a Japanese reader who chooses English stays there', async () => {
+  const { page, close } = await open(WAYS[0], 'ja-JP');
+  await page.waitForFunction(() => document.documentElement.lang === 'ja');
+  assert.equal(await text(page, '#other-language'), 'English');
+  await page.click('#other-language');
+  await page.waitForFunction(() => document.documentElement.lang === 'en' && document.readyState === 'complete');
+  assert.equal(await text(page, 'h1'), 'Quorvel V2 ROM images from the V1 files');
+  assert.equal(await text(page, '#other-language'), '日本語');
+  assert.equal(await page.$eval('#other-language', (link) => link.getAttribute('href')), 'index.ja.html');
+  await close();
+});
 
 // ---- Offline and installed: Chromium, served ------------------------------------
 
@@ -775,7 +1061,7 @@ test('served: after one visit the page opens and runs with the network gone', { 
   await pickFiles(page, inputs);
   await run(page);
   const expected = runNative(inputs, []);
-  assert.match(await text(page, '#outcome'), /^Done: every image is written/);
+  assert.match(await text(page, '#outcome'), /^Done: every image is made/);
   await expectImages(page, expected);
   await expectChecksums(page, inputs, expected.images);
   await close();
@@ -897,8 +1183,8 @@ const WRITTEN = {
     all: 'Written into the folder “dumps”: subsyscg.rom, SUBSYS_A.ROM, SUBSYS_B.ROM and INITIATE.ROM.',
     two: 'Written into the folder “dumps”: subsyscg.rom and INITIATE.ROM.',
     three: 'Written into the folder “dumps”: SUBSYSCG.ROM, SUBSYS_B.ROM and INITIATE.ROM.',
-    denied: (image) => image + ' was not written into the folder “dumps”: the browser may not write there. Save it below.',
-    folderNamed: (image) => image + ' was not written into the folder “dumps”: a folder has that name. Save it below.',
+    denied: (image) => image + ' was not written into the folder “dumps”: the browser may not write there. Save it from “Each image on its own” below.',
+    folderNamed: (image) => image + ' was not written into the folder “dumps”: a folder has that name. Save it from “Each image on its own” below.',
     note: 'After Run, the images are written into the folder “dumps”.',
     // Nothing asks to save what is in the folder already.
     outcome: 'Done: every image is made.',
@@ -907,8 +1193,8 @@ const WRITTEN = {
     all: 'フォルダー「dumps」に書き出しました：subsyscg.rom、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM。',
     two: 'フォルダー「dumps」に書き出しました：subsyscg.rom、INITIATE.ROM。',
     three: 'フォルダー「dumps」に書き出しました：SUBSYSCG.ROM、SUBSYS_B.ROM、INITIATE.ROM。',
-    denied: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。このフォルダーへの書き込みが許可されていません。下の「3. V2 用のイメージを保存」から保存してください。',
-    folderNamed: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。同じ名前のフォルダーがあります。下の「3. V2 用のイメージを保存」から保存してください。',
+    denied: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。このフォルダーへの書き込みが許可されていません。下の「イメージを 1 個ずつ保存」から保存してください。',
+    folderNamed: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。同じ名前のフォルダーがあります。下の「イメージを 1 個ずつ保存」から保存してください。',
     note: '「実行」のあと、フォルダー「dumps」にイメージを書き出します。',
     outcome: '完了：すべてのイメージを作成しました。',
   },
@@ -970,9 +1256,13 @@ for (const locale of Object.keys(WRITTEN)) {
       if (c.written) assert.equal(await text(page, '#written'), lines[c.written]);
       const failed = await page.$$eval('#write-failed li', (items) => items.map((item) => item.textContent));
       assert.deepEqual(failed, c.failed ? c.failed(lines) : []);
-      // Every image of a successful run is still offered for saving.
+      // Every image of a successful run is still offered for saving, one by
+      // one (the images are in the folder: no .zip is offered), and unfolded
+      // where one was not written.
       const offered = await page.$$eval('#images a', (links) => links.length);
       assert.equal(offered, c.runFails ? 0 : c.compatible ? 2 : 4);
+      assert.equal(await hidden(page, '#save-all'), true);
+      if (c.failed) assert.equal(await page.$eval('#images-part', (part) => part.open), true);
     });
   }
 }
@@ -998,11 +1288,13 @@ test('served, the folder of the dumps chosen, then files picked the old way, or 
   }
 });
 
+// On a computer: a folder is picked as the folder of the dumps, written
+// into, where the browser allows it, else with the browser's folder input.
 test('the choice to write into the folder of the dumps is offered only where the browser allows it', async () => {
   for (const way of WAYS) {
     const { page, close } = await open(way);
-    assert.equal(await hidden(page, '#folder-access'), KIND !== 'chrome');
-    assert.equal(await hidden(page, '#downloads-hint'), false);
+    assert.equal(await hidden(page, '#folder-rw'), KIND !== 'chrome');
+    assert.equal(await hidden(page, '#folder-pick'), KIND === 'chrome');
     await close();
   }
 });
@@ -1099,8 +1391,8 @@ for (const locale of Object.keys(TITLES)) {
 // The zip library comes only when "Save all" is pressed; a page that cannot
 // get it then says so, in its language, and the images stay offered.
 const SAVE_ALL_FAILED = {
-  'en-US': 'The .zip could not be made (zip.js could not be loaded): save each image on its own above, or reload the page and try again.',
-  'ja-JP': '.zip を作成できません（詳細：zip.js could not be loaded）。上のイメージを 1 個ずつ保存するか、ページを再読み込みしてやり直してください。',
+  'en-US': 'The .zip could not be made (zip.js could not be loaded): save each image on its own below, or reload the page and try again.',
+  'ja-JP': '.zip を作成できません（詳細：zip.js could not be loaded）。下の「イメージを 1 個ずつ保存」から保存するか、ページを再読み込みしてやり直してください。',
 };
 for (const [locale, message] of Object.entries(SAVE_ALL_FAILED)) {
   test('served without its zip library: "Save all" says it failed, and each image can still be saved, ' + locale, async (t) => {
@@ -1114,6 +1406,8 @@ for (const [locale, message] of Object.entries(SAVE_ALL_FAILED)) {
     await page.click('#save-all');
     await page.waitForSelector('#save-failed:not([hidden])');
     assert.equal(await text(page, '#save-failed'), message);
+    // The images are unfolded for it.
+    await page.waitForFunction(() => document.getElementById('images-part').open);
     const expected = runNative(inputs, []);
     const saved = await save(page, () => page.click('#images li:nth-child(1) a'), 'the first image');
     assert.ok(saved.bytes.equals(expected.images[saved.name]), saved.name + ' differs from the native image');
@@ -1149,9 +1443,8 @@ test('served: the pickers take any file, and every download is named and of type
   assert.deepEqual(accepting, [], 'pickers with an accept list');
   await pickFiles(page, usualInputs());
   await run(page);
-  const offered = await page.$$eval('#images a', (links) => links.map((link) => ({ name: link.download, text: link.textContent, type: window.typeOfUrl(link.href) })));
-  assert.equal(offered.length, 4);
-  for (const link of offered) assert.deepEqual(link, { name: link.text, text: link.text, type: 'application/octet-stream' });
+  const offered = await page.$$eval('#images a', (links) => links.map((link) => ({ name: link.download, type: window.typeOfUrl(link.href) })));
+  assert.deepEqual(offered, ['SUBSYSCG.ROM', 'SUBSYS_A.ROM', 'SUBSYS_B.ROM', 'INITIATE.ROM'].map((name) => ({ name, type: 'application/octet-stream' })));
   await save(page, () => page.click('#save-all'), 'all images as a zip');
   assert.deepEqual(await page.evaluate(() => window.downloadsMade), [{ name: 'quorvel-v2-images.zip', type: 'application/octet-stream' }]);
 });
