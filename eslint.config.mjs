@@ -58,7 +58,8 @@ export default [
     rules,
   },
   {
-    files: ['tests/web/*.mjs', 'bench/*.mjs', 'eslint.config.mjs'],
+    // Node scripts that drive the page in a browser.
+    files: ['tests/web/*.mjs', 'bench/*.mjs', 'doc/screenshots.mjs', 'eslint.config.mjs'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
     rules,
   },

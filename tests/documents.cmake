@@ -14,6 +14,8 @@
 #                58 to 120 columns, leaves no opening mark at a line's end, no
 #                closing mark at a line's start, and a space before every
 #                Latin name (skipped, with the reason, without groff)
+#   screenshots  the READMEs' pictures of the page were made by
+#                doc/screenshots.mjs from the page's sources as they are
 # usage: cmake -DCHECK=... -DSOURCE=DIR -DVERSION=X.Y.Z -DWORK=DIR [-DGROFF=PATH] -P tests/documents.cmake
 cmake_minimum_required(VERSION 3.21)
 include(${SOURCE}/cmake/QuorvelReleaseNames.cmake)
@@ -171,8 +173,43 @@ elseif(CHECK STREQUAL "manual-page")
     endforeach()
   endforeach()
 
+elseif(CHECK STREQUAL "screenshots")
+  # doc/screenshots.mjs records the page's sources that it made the pictures
+  # from, and the pictures: any of them changed since is a stale picture.
+  file(STRINGS ${SOURCE}/doc/screenshots.sha256 records)
+  set(pictures "")
+  foreach(record IN LISTS records)
+    if(NOT record MATCHES "^([0-9a-f]+)  (.+)$")
+      quorvel_fail("doc/screenshots.sha256: not a checksum and a file: ${record}")
+      continue()
+    endif()
+    set(name ${CMAKE_MATCH_2})
+    set(recorded ${CMAKE_MATCH_1})
+    if(NOT EXISTS ${SOURCE}/${name})
+      quorvel_fail("${name}, from which the pictures of the page were made, is gone: make them again (doc/developing.md)")
+      continue()
+    endif()
+    file(SHA256 ${SOURCE}/${name} now)
+    if(NOT now STREQUAL recorded)
+      quorvel_fail("${name} has changed since the pictures of the page were made: make them again (doc/developing.md)")
+    endif()
+    if(name MATCHES "[.]png$")
+      list(APPEND pictures ${name})
+    endif()
+  endforeach()
+  # Every picture of the page that a README shows is one of them.
+  foreach(document README.md README.ja.md)
+    file(STRINGS ${SOURCE}/${document} shown REGEX "doc/web-page[^)]*[.]png")
+    foreach(line IN LISTS shown)
+      string(REGEX MATCH "doc/web-page[^)]*[.]png" picture "${line}")
+      if(NOT picture IN_LIST pictures)
+        quorvel_fail("${document} shows ${picture}, which doc/screenshots.mjs did not make")
+      endif()
+    endforeach()
+  endforeach()
+
 else()
-  message(FATAL_ERROR "CHECK is versions, readme-ja, zip-readmes or manual-page, not '${CHECK}'")
+  message(FATAL_ERROR "CHECK is versions, readme-ja, zip-readmes, manual-page or screenshots, not '${CHECK}'")
 endif()
 
 list(LENGTH failures count)

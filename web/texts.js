@@ -25,7 +25,7 @@ const en = {
   duplicate: (name, files) => files.length + ' files match ' + name + ' (' + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more')
     + '), so none of them is used. Choose the right one with “Choose” in the row of ' + name + '.',
   compatible: 'Make only SUBSYSCG.ROM and INITIATE.ROM',
-  compatibleSwitch: '(-compatiblerom)',
+  compatibleSwitch: ' (-compatiblerom)',
   compatibleHint: 'Normally leave this unticked. Tick it only to keep the SUBSYS_A.ROM and SUBSYS_B.ROM that you have now.',
   run: 'Run',
   consoleHeading: 'Details: what the command printed',

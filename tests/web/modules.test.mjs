@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 
 const web = path.join(process.env.QUORVEL_SOURCE_DIR || '.', 'web');
 const { TEXTS } = await import(pathToFileURL(path.join(web, 'texts.js')).href);
-const { INPUTS, readChoice } = await import(pathToFileURL(path.join(web, 'inputs.js')).href);
+const { INPUTS, readChoice, readFor } = await import(pathToFileURL(path.join(web, 'inputs.js')).href);
 
 const file = (name, size, fill = 1) => ({ file: new File([new Uint8Array(size).fill(fill)], name), path: name });
 
@@ -23,11 +23,12 @@ for (const lang of ['en', 'ja']) {
   const text = TEXTS[lang];
   const CHOICES = [
     {
-      name: 'the four dumps, in any case of letters, other files left out',
+      name: 'the four dumps, in any case of letters; another file picked with them is named as not used',
       files: [file('subsys_c.rom', 10240), file('INITIATE.BIN', 4000), file('Boot_Bas.Rom', 512), file('BOOT_DOS.ROM', 512), file('notes.txt', 5)],
       taken: { 'SUBSYS_C.ROM': 10240, 'INITIATE.BIN': 4000, 'BOOT_BAS.ROM': 512, 'BOOT_DOS.ROM': 512 },
       refused: [],
       problems: [],
+      unused: [text.unknownName('notes.txt')],
     },
     {
       name: 'two files for one name: neither is taken',
@@ -37,8 +38,16 @@ for (const lang of ['en', 'ja']) {
       problems: [text.duplicate('SUBSYS_C.ROM', ['a/SUBSYS_C.ROM', 'b/subsys_c.rom'])],
     },
     {
-      name: 'nothing that the tool reads',
-      files: [file('readme.txt', 10)],
+      name: 'a file picked by itself under another name: named as not used',
+      files: [file('BOOT_DOS (1).ROM', 512), file('BOOT_BAS.ROM', 512)],
+      taken: { 'BOOT_BAS.ROM': 512 },
+      refused: [],
+      problems: [],
+      unused: [text.unknownName('BOOT_DOS (1).ROM')],
+    },
+    {
+      name: 'a folder with nothing that the tool reads',
+      files: [file('dumps/readme.txt', 10)],
       taken: {},
       refused: [],
       problems: [text.nothingChosen],
@@ -46,11 +55,23 @@ for (const lang of ['en', 'ja']) {
   ];
   for (const c of CHOICES) {
     test(`inputs, ${lang}: ${c.name}`, async () => {
-      const { taken, refused, problems } = await readChoice(c.files, text);
+      const { taken, refused, problems, unused } = await readChoice(c.files, text);
       assert.deepEqual(Object.fromEntries([...taken].map(([name, chosen]) => [name, chosen.size])), c.taken);
       for (const name of taken.keys()) assert.ok(INPUTS.includes(name), name);
       assert.deepEqual(refused, c.refused);
       assert.deepEqual(problems, c.problems);
+      assert.deepEqual(unused, c.unused || []);
     });
   }
+
+  // A row's picker takes a file of any name for its input, within the same limit.
+  test(`inputs, ${lang}: a file picked for an input, whatever its name`, async () => {
+    const picked = await readFor('BOOT_DOS.ROM', new File([new Uint8Array(512).fill(3)], 'BOOT_DOS 2.ROM'), text);
+    assert.deepEqual([...picked.taken].map(([name, chosen]) => [name, chosen.label, chosen.size]), [['BOOT_DOS.ROM', 'BOOT_DOS 2.ROM', 512]]);
+    assert.deepEqual([picked.refused, picked.problems, picked.unused], [[], [], []]);
+    const huge = { name: 'huge.bin', size: 64 * 1024 * 1024 + 1, arrayBuffer: () => assert.fail('read past the limit') };
+    const refused = await readFor('INITIATE.BIN', huge, text);
+    assert.deepEqual([refused.taken.size, refused.refused], [0, ['INITIATE.BIN']]);
+    assert.deepEqual(refused.problems, [text.tooLarge('huge.bin', 64 * 1024 * 1024 + 1, 64 * 1024 * 1024)]);
+  });
 }

@@ -7,8 +7,7 @@
 // Environment: QUORVEL_SITE (the built site), QUORVEL_NODE_MODULES (from
 // web/package-lock.json), QUORVEL_V2GEN (the native executable),
 // QUORVEL_BROWSER ('chrome', 'firefox' or 'webkit') and QUORVEL_BROWSER_PATH
-// (for WebKit, MiniBrowser, and QUORVEL_WEBDRIVER, WebKitWebDriver), and
-// QUORVEL_SCREENSHOT (where the picture of a finished run goes, if set).
+// (for WebKit, MiniBrowser, and QUORVEL_WEBDRIVER, WebKitWebDriver).
 import { test as nodeTest, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -762,20 +761,6 @@ for (const locale of ['en-US', 'ja-JP']) {
     await fits('after a run');
     await pickZip(page, 'quorvel-v1.zip', markEncrypted(dumpsZip(inputs, 'dumps/', 0), 'dumps/initiate.bin'));
     await fits('with a refused entry');
-    await close();
-  });
-}
-
-// The pictures of the READMEs: the English page, and the Japanese one beside
-// it (QUORVEL_SCREENSHOT with ".ja" before its ".png").
-for (const locale of ['en-US', 'ja-JP']) {
-  test('served: the picture of a finished run, ' + locale, async () => {
-    const { page, close } = await open(WAYS[0], locale);
-    await page.setViewport({ width: 900, height: 800 });
-    await pickFiles(page, usualInputs());
-    await run(page);
-    const screenshot = process.env.QUORVEL_SCREENSHOT;
-    if (screenshot) await page.screenshot({ path: locale === 'ja-JP' ? screenshot.replace(/\.png$/, '.ja.png') : screenshot, fullPage: true });
     await close();
   });
 }
