@@ -3,7 +3,7 @@
 // its own, with its checksums, folded below. Saving says where the file went.
 import { checksumList } from './checksum-list.js';
 import { writeImages } from './folder.js';
-import { $, text, narrow } from './here.js';
+import { $, text, narrow, reveal } from './here.js';
 import { reasonOf, zipLibrary } from './inputs.js';
 
 const ZIP_NAME = 'quorvel-v2-images.zip';
@@ -31,6 +31,7 @@ function download(name, blob) {
 function sayWhere(element, words) {
   element.textContent = words;
   element.hidden = false;
+  reveal(element);
 }
 
 // images: [{ name, bytes }]. asZip: whether the one control saves them all

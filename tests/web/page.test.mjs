@@ -850,8 +850,14 @@ for (const [locale, lines] of Object.entries(FIRST_TRY)) {
     await pickPaths(page, rowPicker('BOOT_DOS.ROM'), [path.join(dir, 'BOOT_DOS.ROM')]);
     assert.equal(await text(page, '#choose-status'), lines.allChosen);
     stepTo('scrolling until Run is at the bottom edge of the screen');
-    await page.evaluate(() => window.scrollBy(0, document.getElementById('run').getBoundingClientRect().bottom - window.innerHeight));
-    await page.waitForFunction(() => Math.abs(document.getElementById('run').getBoundingClientRect().bottom - window.innerHeight) < 2);
+    // Scrolled again at each look: a scroll that the page's own began after
+    // the pick (Firefox's may still be under way) must not undo it.
+    await page.waitForFunction(() => {
+      const gap = document.getElementById('run').getBoundingClientRect().bottom - window.innerHeight;
+      if (Math.abs(gap) < 2) return true;
+      window.scrollBy(0, gap);
+      return false;
+    });
     await run(page);
     assert.equal(await onScreen(page, '#outcome'), true, 'the outcome on the screen');
     assert.equal(await onScreen(page, '#save-all'), true, 'the control that saves every image on the screen');
@@ -987,7 +993,9 @@ test('served: a Japanese reader sent on from the English page: its script does n
     };
   });
   assert.deepEqual(done, { outcome: '', manifest: false, folders: false, workers: 0 });
-  const fetched = own.log.map((entry) => entry.path).filter((name) => !['/', '/style.css', '/page.js', '/icon.svg', '/favicon.ico'].includes(name));
+  // The page and what its head names; a browser may also look for a favicon.
+  const head = ['/', '/style.css', '/page.js', '/icon.svg', '/icon-192.png', '/favicon.ico'];
+  const fetched = own.log.map((entry) => entry.path).filter((name) => !head.includes(name));
   assert.deepEqual(fetched, [], 'fetched by the page being left');
   await close();
 });
