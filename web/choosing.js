@@ -148,12 +148,7 @@ function breakable(path) {
 // browser lets a page write into a folder, as the folder of the dumps that
 // the images go into. A phone or a tablet picks files.
 function offerFolders() {
-  if (window.matchMedia('(pointer: coarse)').matches) return;
-  const writable = folderAvailable();
-  $('folder-pick').hidden = writable;
-  $('folder-rw').hidden = !writable;
-  $('folder-rw-hint').hidden = !writable;
-  $('folder-choices').hidden = false;
+  $('folder-choices').classList.add(folderAvailable() ? 'writes' : 'reads');
 }
 
 // Each input is emptied once read, so that picking the same file again is a
@@ -197,7 +192,11 @@ export function startChoosing(onChange) {
   });
   $('folder-pick').addEventListener('click', () => $('folder').click());
   $('folder-rw').addEventListener('click', chooseFolderToWrite);
-  $('compatible').addEventListener('change', () => foresee().then(showWarnings));
+  // A result of the other mode no longer holds: saved, it would be the wrong images.
+  $('compatible').addEventListener('change', () => {
+    changed();
+    foresee().then(showWarnings);
+  });
   $('clear').addEventListener('click', () => {
     chosen.clear();
     choice.writeFolder = null;
@@ -205,6 +204,8 @@ export function startChoosing(onChange) {
     choice.notes = [];
     changed();
     show();
+    // The control that was pressed is hidden now; the way in again takes the focus.
+    $('drop').focus();
   });
   offerFolders();
 }

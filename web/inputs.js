@@ -117,6 +117,14 @@ async function take(candidate, text) {
   }
 }
 
+// The needed file whose name `label` is with the mark of a second download
+// taken off ("BOOT_DOS (1).ROM" from a browser, "BOOT_DOS 2.ROM" from an
+// iPhone's Files), or undefined.
+export function copyOf(label) {
+  const plain = label.replace(/^.*[\\/]/, '').replace(/ (?:\(\d+\)|\d+)(\.[^.]*)$/, '$1').toUpperCase();
+  return INPUTS.find((name) => name === plain);
+}
+
 // Reads one pick or drop. Within it, two files for one name are an error,
 // since either may be the wrong dump. Returns the files taken, the names
 // whose choice is void (a duplicate or a refused file), the problems, and
@@ -145,7 +153,7 @@ async function readChoice(files, text) {
       refused.push(name);
     }
   }
-  const unused = unknown.map((label) => text.unknownName(label));
+  const unused = unknown.map((label) => text.unknownName(label, copyOf(label)));
   if (files.length > 0 && found.length === 0 && problems.length === 0 && unused.length === 0) problems.push(text.nothingChosen);
   return { taken, refused, problems, unused };
 }

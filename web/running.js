@@ -69,9 +69,10 @@ export async function run() {
   $('run').disabled = true;
   say(text.working, 'working');
   await nextPaint();
+  const compatible = $('compatible').checked;
   let result;
   try {
-    result = await runTool($('compatible').checked);
+    result = await runTool(compatible);
   } catch (error) {
     say(text.crashed(reasonOf(error)), 'failed');
     bringIntoView();
@@ -84,7 +85,7 @@ export async function run() {
   const missing = missingInputs();
   if (!result.succeeded) say(missing.length > 0 ? text.missing(missing) : text.failed, 'failed');
   else if (warnings > 0) say(text.warned(warnings, warnedFiles(result.diagnostics)), 'succeeded warned');
-  else say(choice.writeFolder ? text.succeededIntoFolder : text.succeeded, 'succeeded');
+  else say((choice.writeFolder ? text.succeededIntoFolder : text.succeeded)(compatible), 'succeeded');
   if (result.succeeded) offer(result.images, choice.writeFolder === null);
   bringIntoView();
   if (result.succeeded && choice.writeFolder) {

@@ -12,6 +12,8 @@ let imageUrls = [];
 export function clearSaving() {
   for (const url of imageUrls) URL.revokeObjectURL(url);
   imageUrls = [];
+  // Their links are dead now: none may stay, even unseen.
+  $('images').replaceChildren();
   for (const id of ['save-all', 'saved-all', 'saved-one', 'save-failed', 'images-part', 'written', 'write-failed']) $(id).hidden = true;
 }
 

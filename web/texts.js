@@ -10,9 +10,9 @@ const en = {
   otherLanguage: '日本語',
   intro: 'Choose your Quorvel V1 files (SUBSYS_C.ROM, INITIATE.BIN, BOOT_BAS.ROM, BOOT_DOS.ROM), or a .zip of them, then press Run: the page makes SUBSYSCG.ROM, SUBSYS_A.ROM, SUBSYS_B.ROM and INITIATE.ROM with the same code as the quorvel-v2gen command.',
   privacy: 'Your files stay on this device: the page sends nothing anywhere.',
-  chooseHeading: '1. Your V1 files',
+  chooseHeading: '1. Choose your V1 files',
   dropHere: 'Tap or click to choose files (or drop them here)',
-  dropHint: 'All four at once or one at a time, or a .zip of them. A file named otherwise is chosen with “Choose” in its row below.',
+  dropHint: 'All four at once or one at a time, or a .zip of them. A file with another name (say BOOT_DOS (1).ROM): choose it with “Choose” in the row of the file it is.',
   chooseFiles: 'Choose files or a .zip',
   chooseFolder: 'Choose a folder',
   chooseFolderWrite: 'Choose the folder of your dumps (the images are written there too)',
@@ -21,7 +21,10 @@ const en = {
     : count + ' of 4 chosen; still missing: ' + listOf(missing, ' and ', ', ', () => '', 4) + '.'),
   pick: 'Choose',
   pickLabel: (name) => 'Choose the file to use as ' + name,
-  unknownName: (file) => file + ' is not used: the page does not know its name. If it is one of the four files, choose it with “Choose” in its row of the table.',
+  // guess: the needed file whose name this one is with a copy's mark taken off ("BOOT_DOS (1).ROM"), if any.
+  unknownName: (file, guess) => file + ' is not used: its name is none of the four. ' + (guess
+    ? 'If it is ' + guess + ', choose it with “Choose” in the ' + guess + ' row below.'
+    : 'If it is one of them, choose it with “Choose” in that file\'s row below.'),
   duplicate: (name, files) => files.length + ' files match ' + name + ' (' + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more')
     + '), so none of them is used. Choose the right one with “Choose” in the row of ' + name + '.',
   compatible: 'Make only SUBSYSCG.ROM and INITIATE.ROM',
@@ -34,22 +37,23 @@ const en = {
   saveAll: 'Save all images (.zip)',
   saveImage: (name) => 'Save ' + name,
   // The browser decides where a download goes; the page can only say where that usually is.
-  savedAll: (name) => 'Your browser saves ' + name + ' with its downloads (on an iPhone: the Files app, Downloads). Unzip it and move the images into your emulator\'s ROM folder.',
-  savedOne: (name) => 'Your browser saves ' + name + ' with its downloads (on an iPhone: the Files app, Downloads). Move it into your emulator\'s ROM folder.',
+  savedAll: (name) => 'Your browser saves ' + name + ' with its downloads (on an iPhone with Safari: the Files app, Downloads; tap the .zip there to unzip it). Unzip it and move the images into your emulator\'s ROM folder.',
+  savedOne: (name) => 'Your browser saves ' + name + ' with its downloads (on an iPhone with Safari: the Files app, Downloads). Move it into your emulator\'s ROM folder.',
   saveAllFailed: (reason) => 'The .zip could not be made (' + reason + '): save each image on its own below, or reload the page and try again.',
   writeFailed: (image, folder, reason) => image + ' was not written into the folder “' + folder + '”: ' + reason + '. Save it from “Each image on its own” below.',
-  succeeded: 'Done: every image is made. Save them with the button below.',
+  succeeded: (compatible) => (compatible ? 'Done: SUBSYSCG.ROM and INITIATE.ROM are made.' : 'Done: every image is made.') + ' Save them with the button below.',
   warned: (count, files) => 'Done, with ' + (count === 1 ? '1 warning' : count + ' warnings') + ': the images are made, but '
     + listOf(files, ' and ', ', ', (n) => ' and ' + n + ' more', 4) + (files.length === 1 ? ' looks' : ' look')
     + ' wrong (see the table above), and an emulator may not boot the images. Dump again or choose the right file, then run again.',
   missing: (names) => 'Nothing is made yet: ' + listOf(names, ' and ', ', ', () => '', 4) + (names.length === 1
     ? ' is not chosen. Choose it with “Choose” in its row of the table above, then press Run again.'
-    : ' are not chosen. Choose them with “Choose” in their rows of the table above, then press Run again.'),
+    : ' are not chosen. Choose them with the large button above or with “Choose” in their rows of the table, then press Run again.'),
   failed: 'Error: the images could not be made; the command\'s lines under “Details” below say why.',
   copiedShort: 'Copied',
   selectedShort: 'Selected: press Ctrl+C',
   title: 'Quorvel V2 ROM images from the V1 files',
   description: 'Make the ROM images Quorvel V2 needs (SUBSYSCG.ROM, SUBSYS_A.ROM, SUBSYS_B.ROM, INITIATE.ROM) from your V1 dumps, in the browser; nothing is sent anywhere.',
+  folderPickHint: 'The page reads the dumps from the folder you choose.',
   folderWriteHint: 'The page then reads the dumps from that folder and, after Run, writes the V2 images into it, beside the dumps, as the command does: an old image is replaced only by a complete new one. The browser asks once whether the page may write there.',
   folderChosen: (folder) => 'After Run, the images are written into the folder “' + folder + '”.',
   written: (images, folder) => 'Written into the folder “' + folder + '”: ' + listOf(images, ' and ', ', ', (n) => ' and ' + n + ' more', 4) + '.',
@@ -75,7 +79,7 @@ const en = {
   bytes: (n) => n.toLocaleString('en') + ' bytes',
   sized: (n) => ' (' + n.toLocaleString('en') + ' bytes)',
   // When the images go into the folder of the dumps, which says itself where they went.
-  succeededIntoFolder: 'Done: every image is made.',
+  succeededIntoFolder: (compatible) => (compatible ? 'Done: SUBSYSCG.ROM and INITIATE.ROM are made.' : 'Done: every image is made.'),
   crashed: (reason) => 'The tool could not run in this browser: ' + reason,
   tooLarge: (file, size, limit) => file + ' is ' + size.toLocaleString('en') + ' bytes, more than this page holds (' + limit.toLocaleString('en') + ' bytes for each input). Use the quorvel-v2gen command for it.',
   unreadable: (file, reason) => 'The browser cannot read ' + file + ': ' + reason,
@@ -86,7 +90,7 @@ const en = {
   // name: the method's own name where it has one, else only its number.
   method: (zip, entry, name, number) => zip + '/' + entry + ' is compressed with ' + (name || 'method ' + number) + ', which the page cannot read: unpack it and choose the files, or make the .zip again with ordinary (Deflate) compression.',
   entryUnreadable: (zip, entry, reason) => zip + '/' + entry + ' cannot be read: ' + reason + '. Make the .zip again from the dumps.',
-  fixFirst: 'Fix the problems above before running.',
+  fixFirst: 'Nothing is made yet: first mend what the choice above says is wrong (“Choose” in a file\'s row takes the right file), then press Run again.',
   nothingChosen: 'None of the chosen files is a V1 file: they are ignored.',
   dropFailed: (reason) => 'The browser cannot read what was dropped: ' + reason,
   folderFailed: (reason) => 'The browser cannot read the folder: ' + reason,
@@ -98,45 +102,49 @@ const en = {
 
 const ja = {
   otherLanguage: 'English',
-  intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）か、それらをまとめた .zip を選んで、「実行」を押してください。quorvel-v2gen コマンドと同じコードで SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作成します。',
+  intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）か、それらをまとめた .zip を選んで、「実行」を押してください。コマンド版の quorvel-v2gen と同じ処理で、SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作ります。',
   privacy: 'ファイルがこの端末の外に送られることはありません。',
-  chooseHeading: '1. V1 用のファイル',
+  chooseHeading: '1. V1 用のファイルを選ぶ',
   dropHere: 'タップまたはクリックしてファイルを選ぶ（ドロップも可）',
-  dropHint: '4 個まとめてでも 1 個ずつでも、まとめた .zip でも選べます。名前が違うファイルは、下の表のその行の「選ぶ」で選んでください。',
+  dropHint: '4 個を一度に選んでも、1 個ずつ選んでもかまいません。4 個を入れた .zip も選べます。ファイル名が違うとき（例：BOOT_DOS (1).ROM）は、下の表の該当する行の「選ぶ」で選んでください。',
   chooseFiles: 'ファイルまたは .zip を選ぶ',
   chooseFolder: 'フォルダーを選ぶ',
   chooseFolderWrite: 'ダンプのフォルダーを選ぶ（イメージもそこに書き出す）',
   status: (count, missing) => (missing.length === 0
     ? '4 個すべて選びました。下の「実行」を押してください。'
-    : '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、')),
+    : '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、') + '。'),
   pick: '選ぶ',
   pickLabel: (name) => name + ' として使うファイルを選ぶ',
-  unknownName: (file) => file + ' は名前が違うため使っていません。必要なファイルのどれかなら、表のその行の「選ぶ」で選んでください。',
+  unknownName: (file, guess) => (guess
+    ? file + ' は、ファイル名が ' + guess + ' と違うため使っていません。' + guess + ' のことなら、下の表の ' + guess + ' の行にある「選ぶ」で、このファイルを選んでください。'
+    : file + ' は、ファイル名が必要な 4 個のどれとも違うため使っていません。4 個のうちのどれかなら、下の表でその名前の行にある「選ぶ」で選んでください。'),
   duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' 個あるため、どれも使っていません（'
     + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '）。正しいものを ' + name + ' の行の「選ぶ」で選んでください。',
   compatible: 'SUBSYSCG.ROM と INITIATE.ROM だけを作る',
   compatibleSwitch: '（-compatiblerom）',
-  compatibleHint: '通常はチェック不要です。手元の SUBSYS_A.ROM と SUBSYS_B.ROM をそのまま使いたいときだけチェックしてください。',
+  compatibleHint: 'ふつうはチェックしないでください。手元の SUBSYS_A.ROM と SUBSYS_B.ROM をそのまま使いたいときだけチェックします。',
   run: '実行',
   consoleHeading: '詳細（コマンドの出力）',
   imagesHeading: 'イメージを 1 個ずつ保存（チェックサム付き）',
   checksums: 'チェックサム（ROM リストとの照合用）',
   saveAll: 'すべてのイメージを保存（.zip）',
   saveImage: (name) => name + ' を保存',
-  savedAll: (name) => name + ' は、ブラウザーのダウンロード先に保存されます（iPhone では「ファイル」アプリの「ダウンロード」）。展開して、中のイメージをエミュレーターの ROM フォルダーに移してください。',
-  savedOne: (name) => name + ' は、ブラウザーのダウンロード先に保存されます（iPhone では「ファイル」アプリの「ダウンロード」）。エミュレーターの ROM フォルダーに移してください。',
+  savedAll: (name) => name + ' は、ブラウザーのダウンロード先に保存されます（iPhone の Safari では「ファイル」アプリの「ダウンロード」。.zip はそこでタップすると展開できます）。展開して、中のイメージをエミュレーターの ROM フォルダーに移してください。',
+  savedOne: (name) => name + ' は、ブラウザーのダウンロード先に保存されます（iPhone の Safari では「ファイル」アプリの「ダウンロード」）。エミュレーターの ROM フォルダーに移してください。',
   saveAllFailed: (reason) => '.zip を作成できません（詳細：' + reason + '）。下の「イメージを 1 個ずつ保存」から保存するか、ページを再読み込みしてやり直してください。',
   writeFailed: (image, folder, reason) => image + ' をフォルダー「' + folder + '」に書き出せませんでした。' + reason + '。下の「イメージを 1 個ずつ保存」から保存してください。',
-  succeeded: '完了：すべてのイメージを作成しました。下のボタンで保存してください。',
+  succeeded: (compatible) => (compatible ? '完了：SUBSYSCG.ROM と INITIATE.ROM を作成しました。' : '完了：すべてのイメージを作成しました。') + '下のボタンで保存してください。',
   warned: (count, files) => '完了（警告 ' + count + ' 件）：イメージは作成しましたが、' + files.join('、')
     + ' は正しくない可能性があります（上の表を参照）。このままではエミュレーター上でマシンが起動しないことがあります。吸い出し直すか、正しいファイルを選び直してから、もう一度実行してください。',
-  missing: (names) => 'まだ作成できません。' + names.join('、') + ' が選ばれていません。上の表の'
-    + (names.length === 1 ? 'その行' : 'それぞれの行') + 'の「選ぶ」で選んでから、もう一度「実行」を押してください。',
+  missing: (names) => 'まだ作成できません。' + names.join('、') + ' が選ばれていません。' + (names.length === 1
+    ? '上の表のその行の「選ぶ」で選んでから、もう一度「実行」を押してください。'
+    : '上の大きなボタンでまとめて選ぶか、表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。'),
   failed: 'エラー：イメージを作成できませんでした。理由は下の「詳細（コマンドの出力）」にあります。',
   copiedShort: 'コピーしました',
   selectedShort: '選択しました。Ctrl+C でコピーできます',
   title: 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る',
   description: 'Quorvel V1 のダンプから、V2 に必要な ROM イメージ（SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM）をブラウザーで作成します。ファイルはどこにも送りません。',
+  folderPickHint: '選んだフォルダーからダンプを読み込みます。',
   folderWriteHint: '選んだフォルダーからダンプを読み込み、「実行」のあと、コマンドと同じようにそのフォルダー（ダンプと同じ場所）に V2 用のイメージを書き出します。古いイメージは、新しいイメージを最後まで書けたときだけ置き換えます。書き込んでよいかどうかは、ブラウザーが一度だけ確認します。',
   folderChosen: (folder) => '「実行」のあと、フォルダー「' + folder + '」にイメージを書き出します。',
   written: (images, folder) => 'フォルダー「' + folder + '」に書き出しました：' + images.join('、') + '。',
@@ -161,7 +169,7 @@ const ja = {
   licence: 'ライセンス：',
   bytes: (n) => n.toLocaleString('ja') + ' バイト',
   sized: (n) => '（' + n.toLocaleString('ja') + ' バイト）',
-  succeededIntoFolder: '完了：すべてのイメージを作成しました。',
+  succeededIntoFolder: (compatible) => (compatible ? '完了：SUBSYSCG.ROM と INITIATE.ROM を作成しました。' : '完了：すべてのイメージを作成しました。'),
   // The browser's and the zip library's own reasons are English: shown as details.
   crashed: (reason) => 'このブラウザーではツールを実行できません（詳細：' + reason + '）。',
   tooLarge: (file, size, limit) => file + ' は ' + size.toLocaleString('ja') + ' バイトで、このページで扱えるサイズ（入力ごとに ' + limit.toLocaleString('ja') + ' バイト）を超えています。quorvel-v2gen コマンドを使ってください。',
@@ -172,7 +180,7 @@ const ja = {
   encrypted: (zip, entry) => zip + '/' + entry + ' は暗号化されています。パスワードで展開して、ファイルを選んでください。',
   method: (zip, entry, name, number) => zip + '/' + entry + ' は' + (name ? ' ' + name : '圧縮方式 ' + number) + ' で圧縮されていて、このページでは読めません。展開してファイルを選ぶか、標準の圧縮方式（Deflate）で .zip を作り直してください。',
   entryUnreadable: (zip, entry, reason) => zip + '/' + entry + ' を読めません（詳細：' + reason + '）。ダンプから .zip を作り直してください。',
-  fixFirst: '実行する前に上の問題を直してください。',
+  fixFirst: 'まだ作成できません。上のファイルの選択に表示した問題を直してから（各行の「選ぶ」で正しいファイルを選べます）、もう一度「実行」を押してください。',
   nothingChosen: '選んだものの中に V1 用のファイルがありません（ほかのファイルは無視します）。',
   dropFailed: (reason) => 'ドロップしたものをブラウザーが読めません（詳細：' + reason + '）。',
   folderFailed: (reason) => 'ブラウザーがフォルダーを読めません（詳細：' + reason + '）。',

@@ -9,7 +9,7 @@ import { pathToFileURL } from 'node:url';
 
 const web = path.join(process.env.QUORVEL_SOURCE_DIR || '.', 'web');
 const { TEXTS } = await import(pathToFileURL(path.join(web, 'texts.js')).href);
-const { INPUTS, readChoice, readFor } = await import(pathToFileURL(path.join(web, 'inputs.js')).href);
+const { INPUTS, copyOf, readChoice, readFor } = await import(pathToFileURL(path.join(web, 'inputs.js')).href);
 
 const file = (name, size, fill = 1) => ({ file: new File([new Uint8Array(size).fill(fill)], name), path: name });
 
@@ -17,6 +17,24 @@ test('texts: both languages have every text, of the same kind', () => {
   assert.deepEqual(Object.keys(TEXTS).sort(), ['en', 'ja']);
   assert.deepEqual(Object.keys(TEXTS.ja).sort(), Object.keys(TEXTS.en).sort());
   for (const [key, value] of Object.entries(TEXTS.en)) assert.equal(typeof TEXTS.ja[key], typeof value, key);
+});
+
+// A second download's name, as browsers and an iPhone's Files give it, leads
+// to the file it is a copy of; other names lead nowhere.
+test('copyOf: the needed file that a renamed copy stands for', () => {
+  const CASES = [
+    ['BOOT_DOS (1).ROM', 'BOOT_DOS.ROM'],
+    ['boot_dos (12).rom', 'BOOT_DOS.ROM'],
+    ['BOOT_DOS 2.ROM', 'BOOT_DOS.ROM'],
+    ['dumps/SUBSYS_C (1).ROM', 'SUBSYS_C.ROM'],
+    ['INITIATE 3.BIN', 'INITIATE.BIN'],
+    ['BOOT_DOS.ROM', 'BOOT_DOS.ROM'],
+    ['BOOT_DOS(1).ROM', undefined],
+    ['BOOT_DOS (1).ROM.txt', undefined],
+    ['BOOT_DOSX (1).ROM', undefined],
+    ['notes.txt', undefined],
+  ];
+  for (const [label, expected] of CASES) assert.equal(copyOf(label), expected, label);
 });
 
 for (const lang of ['en', 'ja']) {
@@ -43,7 +61,7 @@ for (const lang of ['en', 'ja']) {
       taken: { 'BOOT_BAS.ROM': 512 },
       refused: [],
       problems: [],
-      unused: [text.unknownName('BOOT_DOS (1).ROM')],
+      unused: [text.unknownName('BOOT_DOS (1).ROM', 'BOOT_DOS.ROM')],
     },
     {
       name: 'a folder with nothing that the tool reads',

@@ -270,6 +270,9 @@ async function openWebKit(way, locale, { prepare, expectedErrors }) {
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 const hidden = (page, selector) => page.$eval(selector, (element) => element.closest('[hidden]') !== null);
+// Laid out and visible: a control kept in its place but unseen is not.
+const seen = (page, selector) => page.$eval(selector, (element) => element.closest('[hidden]') === null
+  && getComputedStyle(element).display !== 'none' && getComputedStyle(element).visibility === 'visible');
 
 // Opens a folded part (a <details>) as a person does, by its summary.
 async function unfold(page, selector) {
@@ -375,7 +378,9 @@ async function expectNothingOffered(page) {
 async function expectRunRefused(page, locale = 'en-US') {
   stepTo('running with a problem standing');
   await page.click('#run');
-  const fixFirst = locale === 'ja-JP' ? '実行する前に上の問題を直してください。' : 'Fix the problems above before running.';
+  const fixFirst = locale === 'ja-JP'
+    ? 'まだ作成できません。上のファイルの選択に表示した問題を直してから（各行の「選ぶ」で正しいファイルを選べます）、もう一度「実行」を押してください。'
+    : 'Nothing is made yet: first mend what the choice above says is wrong (“Choose” in a file\'s row takes the right file), then press Run again.';
   assert.equal(await text(page, '#outcome'), fixFirst);
   assert.equal(await hidden(page, '#console-section'), true);
   await expectNothingOffered(page);
@@ -461,7 +466,9 @@ function dumpsZip(inputs, folder = 'dumps/', level = 6) {
 
 // A successful run from the given pick, against the native run on inputs
 // with their proper names.
-function succeeds(name, { pick, inputs = usualInputs(), compatible = false, outcome = /^Done: every image is made\. Save them with the button below\.$/, check, skip, locale }) {
+function succeeds(name, { pick, inputs = usualInputs(), compatible = false, outcome = compatible
+  ? /^Done: SUBSYSCG\.ROM and INITIATE\.ROM are made\. Save them with the button below\.$/
+  : /^Done: every image is made\. Save them with the button below\.$/, check, skip, locale }) {
   return {
     name,
     skip,
@@ -778,18 +785,18 @@ const onScreen = (page, selector) => page.$eval(selector, (element) => {
 
 const FIRST_TRY = {
   'en-US': {
-    renamed: 'BOOT_DOS (1).ROM is not used: the page does not know its name. If it is one of the four files, choose it with “Choose” in its row of the table.',
+    renamed: 'BOOT_DOS (1).ROM is not used: its name is none of the four. If it is BOOT_DOS.ROM, choose it with “Choose” in the BOOT_DOS.ROM row below.',
     threeChosen: '3 of 4 chosen; still missing: BOOT_DOS.ROM.',
     allChosen: 'All 4 files chosen: press Run below.',
-    twoMissing: 'Nothing is made yet: INITIATE.BIN and BOOT_DOS.ROM are not chosen. Choose them with “Choose” in their rows of the table above, then press Run again.',
-    saved: 'Your browser saves quorvel-v2-images.zip with its downloads (on an iPhone: the Files app, Downloads). Unzip it and move the images into your emulator\'s ROM folder.',
+    twoMissing: 'Nothing is made yet: INITIATE.BIN and BOOT_DOS.ROM are not chosen. Choose them with the large button above or with “Choose” in their rows of the table, then press Run again.',
+    saved: 'Your browser saves quorvel-v2-images.zip with its downloads (on an iPhone with Safari: the Files app, Downloads; tap the .zip there to unzip it). Unzip it and move the images into your emulator\'s ROM folder.',
   },
   'ja-JP': {
-    renamed: 'BOOT_DOS (1).ROM は名前が違うため使っていません。必要なファイルのどれかなら、表のその行の「選ぶ」で選んでください。',
-    threeChosen: '4 個中 3 個を選びました。未選択：BOOT_DOS.ROM',
+    renamed: 'BOOT_DOS (1).ROM は、ファイル名が BOOT_DOS.ROM と違うため使っていません。BOOT_DOS.ROM のことなら、下の表の BOOT_DOS.ROM の行にある「選ぶ」で、このファイルを選んでください。',
+    threeChosen: '4 個中 3 個を選びました。未選択：BOOT_DOS.ROM。',
     allChosen: '4 個すべて選びました。下の「実行」を押してください。',
-    twoMissing: 'まだ作成できません。INITIATE.BIN、BOOT_DOS.ROM が選ばれていません。上の表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。',
-    saved: 'quorvel-v2-images.zip は、ブラウザーのダウンロード先に保存されます（iPhone では「ファイル」アプリの「ダウンロード」）。展開して、中のイメージをエミュレーターの ROM フォルダーに移してください。',
+    twoMissing: 'まだ作成できません。INITIATE.BIN、BOOT_DOS.ROM が選ばれていません。上の大きなボタンでまとめて選ぶか、表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。',
+    saved: 'quorvel-v2-images.zip は、ブラウザーのダウンロード先に保存されます（iPhone の Safari では「ファイル」アプリの「ダウンロード」。.zip はそこでタップすると展開できます）。展開して、中のイメージをエミュレーターの ROM フォルダーに移してください。',
   },
 };
 
@@ -820,6 +827,11 @@ for (const [locale, lines] of Object.entries(FIRST_TRY)) {
     const expected = runNative(inputs, [], locale);
     await expectConsole(page, expected);
     await expectImages(page, expected);
+    // Saved now, the four images would not be what the ticked box asks for.
+    stepTo('ticking the other mode after the run');
+    await page.click('#compatible');
+    assert.equal(await text(page, '#outcome'), '');
+    await expectNothingOffered(page);
     await close();
   });
 
@@ -988,7 +1000,7 @@ test('served: a Japanese reader sent on from the English page: its script does n
     return {
       outcome: document.getElementById('outcome').textContent,
       manifest: document.querySelector('link[rel=manifest]') !== null,
-      folders: !document.getElementById('folder-choices').hidden,
+      folders: document.getElementById('folder-choices').classList.length > 1,
       workers: navigator.serviceWorker ? (await navigator.serviceWorker.getRegistrations()).length : 0,
     };
   });
@@ -1180,7 +1192,7 @@ const WRITTEN = {
     folderNamed: (image) => image + ' was not written into the folder “dumps”: a folder has that name. Save it from “Each image on its own” below.',
     note: 'After Run, the images are written into the folder “dumps”.',
     // Nothing asks to save what is in the folder already.
-    outcome: 'Done: every image is made.',
+    outcome: (compatible) => (compatible ? 'Done: SUBSYSCG.ROM and INITIATE.ROM are made.' : 'Done: every image is made.'),
   },
   'ja-JP': {
     all: 'フォルダー「dumps」に書き出しました：subsyscg.rom、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM。',
@@ -1189,7 +1201,7 @@ const WRITTEN = {
     denied: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。このフォルダーへの書き込みが許可されていません。下の「イメージを 1 個ずつ保存」から保存してください。',
     folderNamed: (image) => image + ' をフォルダー「dumps」に書き出せませんでした。同じ名前のフォルダーがあります。下の「イメージを 1 個ずつ保存」から保存してください。',
     note: '「実行」のあと、フォルダー「dumps」にイメージを書き出します。',
-    outcome: '完了：すべてのイメージを作成しました。',
+    outcome: (compatible) => (compatible ? '完了：SUBSYSCG.ROM と INITIATE.ROM を作成しました。' : '完了：すべてのイメージを作成しました。'),
   },
 };
 
@@ -1241,7 +1253,7 @@ for (const locale of Object.keys(WRITTEN)) {
       await run(page, c.compatible);
       if (!c.runFails) await page.waitForFunction(() => !document.getElementById('written').hidden || !document.getElementById('write-failed').hidden);
       else assert.match(await page.$eval('#outcome', (element) => element.className), /failed/);
-      if (!c.runFails) assert.equal(await text(page, '#outcome'), lines.outcome);
+      if (!c.runFails) assert.equal(await text(page, '#outcome'), lines.outcome(Boolean(c.compatible)));
       const args = c.compatible ? ['-compatiblerom'] : [];
       const expected = c.unchanged ? c.files : nativeFolder(c.files, args, c.inputs);
       assert.deepEqual(await folderNow(page), expected);
@@ -1286,8 +1298,10 @@ test('served, the folder of the dumps chosen, then files picked the old way, or 
 test('the choice to write into the folder of the dumps is offered only where the browser allows it', async () => {
   for (const way of WAYS) {
     const { page, close } = await open(way);
-    assert.equal(await hidden(page, '#folder-rw'), KIND !== 'chrome');
-    assert.equal(await hidden(page, '#folder-pick'), KIND === 'chrome');
+    for (const [control, offered] of [['#folder-rw', KIND === 'chrome'], ['#folder-pick', KIND !== 'chrome']]) {
+      assert.equal(await seen(page, control), offered, control);
+      assert.equal(await seen(page, control + '-hint'), offered, control + '-hint');
+    }
     await close();
   }
 });
@@ -1349,7 +1363,12 @@ for (const locale of Object.keys(TITLES)) {
   test('served with every script 150 ms late: the first paint is the final page, and its scripts are asked for at once, ' + locale, async (t) => {
     const slow = await serveSite(site, { scriptDelay: 150 });
     t.after(() => slow.close());
-    const { page, close } = await open({ url: () => slow.url, base: () => slow.url }, locale, { prepare: (p) => p.evaluateOnNewDocument(watchFirstPaint) });
+    // A computer's screen as Lighthouse has it, where the run's step is in view.
+    const prepare = async (p) => {
+      await p.setViewport({ width: 1350, height: 940 });
+      await p.evaluateOnNewDocument(watchFirstPaint);
+    };
+    const { page, close } = await open({ url: () => slow.url, base: () => slow.url }, locale, { prepare });
     t.after(close);
     stepTo('waiting for the first paint and the end of the load');
     await page.waitForFunction(() => document.readyState === 'complete' && sessionStorage.getItem('firstPaint') !== null);
