@@ -89,6 +89,33 @@ test('tsc --strict accepts the documented TypeScript program', () => {
   assert.equal(checked.status, 0);
 });
 
+// doc/library.md sums the types up (and so does the package's README, cut
+// from it): each type of that summary, compiled as a declaration file, and
+// the package's of the same name are assignable each to the other, so that a
+// caller written from either compiles against both.
+test('the types that doc/library.md sums up are the package\'s, each assignable to the other', () => {
+  const documented = fs.readFileSync(path.join(source, 'doc/library.md'), 'utf8');
+  const block = documented.match(/in\s+short:\n\n```ts\n([\s\S]*?)\n```/)[1];
+  const names = [...block.matchAll(/^(?:type|interface) (\w+)/gm)].map(([, name]) => name);
+  assert.ok(names.includes('Result') && names.includes('Diagnostic'), 'no summary read: ' + names.join(', '));
+  // The summary names the codes' union without spelling it out: the package's.
+  fs.writeFileSync(path.join(project, 'summary.d.ts'),
+    "import type { Code } from 'quorvel-v2gen';\n" + block.replace(/^(type|interface) /gm, 'export $1 '));
+  const checks = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-summary-')), 'summary-check.ts');
+  fs.writeFileSync(checks, [
+    "import type * as Package from 'quorvel-v2gen';",
+    "import type * as Summary from './summary.js';",
+    'type Both<A, B> = [A] extends [B] ? ([B] extends [A] ? true : false) : false;',
+    ...names.map((name) => `export const same${name}: Both<Summary.${name}, Package.${name}> = true;`),
+    'export const sameDefault: Both<typeof Summary.default, typeof Package.default> = true;',
+    '',
+  ].join('\n'));
+  const checked = typeCheck(checks, 'summary-check.ts');
+  fs.rmSync(path.dirname(checks), { recursive: true });
+  assert.equal(checked.output, '');
+  assert.equal(checked.status, 0);
+});
+
 test('tsc --strict refuses each misuse of the API, and nothing else', () => {
   const program = path.join(source, 'tests/web/package/misuse.ts');
   const marked = fs.readFileSync(program, 'utf8').split('\n')

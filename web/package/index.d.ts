@@ -1,6 +1,9 @@
 // The types of quorvel-v2gen's JavaScript interface: what its README
 // promises of it, no more, so that an editor shows it and tsc holds a caller
 // to it. The codes are the C header's qv2gen_code, in lower case with hyphens.
+// What a caller passes is read only (readonly here, so that a caller's own
+// readonly data is taken); what a run returns is made fresh for each call,
+// plain objects and arrays that the caller owns and may change.
 
 /** The name of a V1 file that the library reads, as the command finds it in a folder. */
 export type InputName = 'SUBSYS_C.ROM' | 'INITIATE.BIN' | 'BOOT_BAS.ROM' | 'BOOT_DOS.ROM';
@@ -44,21 +47,21 @@ export type Language = 'en' | 'ja';
 /** One failure or warning of a run. */
 export interface Diagnostic {
   /** A failure, after which the run did not succeed, or a warning. */
-  readonly kind: 'failure' | 'warning';
+  kind: 'failure' | 'warning';
   /** What happened. */
-  readonly code: Code;
+  code: Code;
   /** The file, or the argument, that it is about. */
-  readonly file: string;
+  file: string;
   /** The module's own errno value (ENOENT is 44 here, 2 on Linux); 0 for none. */
-  readonly error: number;
+  error: number;
   /** The error's POSIX name ('ENOENT'), the same everywhere; null for none. */
-  readonly errorName: string | null;
+  errorName: string | null;
   /** The sizes, offsets or byte value that the line reports. */
-  readonly numbers: readonly [number, number, number, number];
+  numbers: [number, number, number, number];
   /** The other file that the line names, or null. */
-  readonly other: string | null;
+  other: string | null;
   /** The names that matched more than once, for the two *-matched-more-than-once codes. */
-  readonly matches: readonly string[];
+  matches: string[];
   /** The command's line for it, in English ('en') or Japanese ('ja'). */
   text(language: Language): string;
 }
@@ -66,19 +69,19 @@ export interface Diagnostic {
 /** One image that a run completed: never a part of one. */
 export interface Image {
   /** The image's file name. */
-  readonly name: ImageName;
+  name: ImageName;
   /** Its bytes. */
-  readonly bytes: Uint8Array;
+  bytes: Uint8Array;
 }
 
 /** The outcome of one run. */
 export interface Result {
   /** True where the command says "Succeed to generate V2 files!". */
-  readonly succeeded: boolean;
+  succeeded: boolean;
   /** The images completed, in the order made; after a failure, those made before it. */
-  readonly images: readonly Image[];
+  images: Image[];
   /** The failures and warnings, in the order they arose. */
-  readonly diagnostics: readonly Diagnostic[];
+  diagnostics: Diagnostic[];
 }
 
 /** An instance of the library. */
