@@ -84,8 +84,8 @@ if(CHECK STREQUAL "versions")
     string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
     string(REGEX MATCHALL "(libquorvel-v2gen0|quorvel-v2gen-dev|quorvel-v2gen)[-_][^-_ `|()]+[-_][A-Za-z0-9_.-]*\\.(zip|deb|tar\\.gz)"
            named "${text}")
-    # The npm package's tarball: a version and nothing after it.
-    string(REGEX MATCHALL "quorvel-v2gen-[^-_ `|()/]+\\.tgz" packages "${text}")
+    # The npm package's tarball and the source archive: a version and nothing after it.
+    string(REGEX MATCHALL "quorvel-v2gen-[^-_ `|()/]+\\.(tgz|tar\\.gz)" packages "${text}")
     list(APPEND named ${packages})
     # A release's tag, and the version that find_package asks for: any
     # 0.8.x satisfies 0.8 (SameMinorVersion).
@@ -95,7 +95,7 @@ if(CHECK STREQUAL "versions")
     quorvel_expect_each(${document} "${wanted}" "find_package(quorvel-v2gen ${minor}"
                         "the package of ${VERSION} answers ${minor}")
     foreach(name IN LISTS named)
-      string(REGEX MATCH "^(libquorvel-v2gen0|quorvel-v2gen-dev|quorvel-v2gen)([-_])([^-_]+)([-_].*|\\.tgz)$" parts "${name}")
+      string(REGEX MATCH "^(libquorvel-v2gen0|quorvel-v2gen-dev|quorvel-v2gen)([-_])([^-_]+)([-_].*|\\.tgz|\\.tar\\.gz)$" parts "${name}")
       set(version "${CMAKE_MATCH_3}")
       set(made "${CMAKE_MATCH_1}${CMAKE_MATCH_2}${VERSION}${CMAKE_MATCH_4}")
       if(version MATCHES "^[0-9]" AND NOT version STREQUAL VERSION)
