@@ -95,12 +95,17 @@ function show() {
     const file = chosen.get(name);
     row.classList.toggle('missing', !file);
     const cell = row.cells[1];
+    row.querySelector('.pick button').textContent = file ? text.repick : text.pick;
     if (file) {
+      // On a phone the column's heading is hidden: the cell names itself.
+      const heading = document.createElement('span');
+      heading.className = 'file-heading';
+      heading.textContent = text.chosenAs;
       const label = document.createElement('span');
       label.append(...breakable(file.label));
       const checks = document.createElement('ul');
       checks.className = 'checks';
-      cell.replaceChildren(label, checks, checksumList(name, file));
+      cell.replaceChildren(heading, label, checks, checksumList(name, file));
     } else {
       cell.textContent = text.notChosen;
     }

@@ -20,6 +20,8 @@ const en = {
     ? 'All 4 files chosen: press Run below.'
     : count + ' of 4 chosen; still missing: ' + listOf(missing, ' and ', ', ', () => '', 4) + '.'),
   pick: 'Choose',
+  repick: 'Change',
+  chosenAs: 'Chosen: ',
   pickLabel: (name) => 'Choose the file to use as ' + name,
   // guess: the needed file whose name this one is with a copy's mark taken off ("BOOT_DOS (1).ROM"), if any.
   unknownName: (file, guess) => file + ' is not used: its name is none of the four. ' + (guess
@@ -114,6 +116,8 @@ const ja = {
     ? '4 個すべて選びました。下の「実行」を押してください。'
     : '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、') + '。'),
   pick: '選ぶ',
+  repick: '選び直す',
+  chosenAs: '選んだファイル：',
   pickLabel: (name) => name + ' として使うファイルを選ぶ',
   unknownName: (file, guess) => (guess
     ? file + ' は、ファイル名が ' + guess + ' と違うため使っていません。' + guess + ' のことなら、下の表の ' + guess + ' の行にある「選ぶ」で、このファイルを選んでください。'

@@ -822,7 +822,7 @@ for (const [locale, lines] of Object.entries(FIRST_TRY)) {
     await pickPaths(page, rowPicker('BOOT_DOS.ROM'), [path.join(dir, 'BOOT_DOS (1).ROM')]);
     assert.deepEqual(await missing(page), []);
     assert.equal(await text(page, '#choose-status'), lines.allChosen);
-    assert.equal(await text(page, '#chosen tr[data-input="BOOT_DOS.ROM"] .file > span'), 'BOOT_DOS (1).ROM');
+    assert.equal(await text(page, '#chosen tr[data-input="BOOT_DOS.ROM"] .file > span:not(.file-heading)'), 'BOOT_DOS (1).ROM');
     await run(page);
     const expected = runNative(inputs, [], locale);
     await expectConsole(page, expected);
