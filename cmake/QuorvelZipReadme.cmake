@@ -136,10 +136,12 @@ function(quorvel_wrap line extra_hang out)
       string(APPEND wrapped "${text}")
       math(EXPR column "${column} + ${width}")
     endforeach()
-    # A last line of one or two Japanese characters, 「さい」 under
-    # 「…してくだ」, takes the chunk before it along.
-    math(EXPR tail "${column} - ${hang}")
-    if(last_line_start LESS 1 OR tail GREATER 4)
+    # A last line of one or two Japanese characters and their closing marks,
+    # 「さい」 under 「…してくだ」 or 「ます。」, takes the chunk before it along.
+    string(REGEX REPLACE ".*\n *" "" tail "${wrapped}")
+    string(REGEX REPLACE "(、|。|）|」)+$" "" tail "${tail}")
+    quorvel_text_width("${tail}" tail_width)
+    if(last_line_start LESS 1 OR tail_width GREATER 4)
       break()
     endif()
     list(GET texts ${last_line_start} text)
