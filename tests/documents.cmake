@@ -7,10 +7,11 @@
 #   readme-ja    README.ja.md breaks no line between two Japanese characters
 #                (a Markdown renderer shows each such break as a space)
 #   zip-readmes  the Windows zip's README.txt and README.ja.txt, as the build
-#                makes them, fit Notepad's 80 columns, and the Japanese one
-#                starts no line with a closing mark, ends none with an
-#                opening one, and leaves no one or two characters of a
-#                sentence alone on a line
+#                makes them, and the library zips' READMEs (windows/), fit
+#                Notepad's 80 columns, and the Japanese ones start no line
+#                with a closing mark, end none with an opening one, and
+#                leave no one or two characters of a sentence alone on a
+#                line
 #   manual-page  both manual pages, set by groff at every width from 58 to
 #                120 columns, keep each quoted literal on one line with its
 #                spaces as they are, and fit every line, the examples' too, in
@@ -142,7 +143,12 @@ elseif(CHECK STREQUAL "readme-ja")
 elseif(CHECK STREQUAL "zip-readmes")
   quorvel_zip_readme(${SOURCE}/README.md ${WORK}/README.txt)
   quorvel_zip_readme(${SOURCE}/README.ja.md ${WORK}/README.ja.txt JAPANESE)
-  foreach(readme README.txt README.ja.txt)
+  # The library's zips carry READMEs written as plain text, read in Notepad
+  # just the same.
+  foreach(readme README-library.txt README-library.ja.txt)
+    configure_file(${SOURCE}/windows/${readme} ${WORK}/${readme} @ONLY)
+  endforeach()
+  foreach(readme README.txt README.ja.txt README-library.txt README-library.ja.txt)
     quorvel_read_lines(${WORK}/${readme} lines)
     set(number 0)
     set(previous_width 0)
