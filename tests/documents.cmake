@@ -39,8 +39,17 @@ string(ASCII 255 cFF)
 set(japanese_letter "(${cE3}[${c81}-${c83}]|[${cE4}-${cE9}][${c80}-${cBF}])[${c80}-${cBF}]")
 
 set(failures "")
+string(ASCII 1 semicolon_byte)
+string(ASCII 2 bracket_byte)
+string(ASCII 3 closing_bracket_byte)
 macro(quorvel_fail text)
-  message("${text}")
+  # A line read by quorvel_read_lines holds ";", "[" and "]" as the bytes
+  # 1 to 3; shown as they are.
+  set(shown "${text}")
+  string(REPLACE "${semicolon_byte}" ";" shown "${shown}")
+  string(REPLACE "${bracket_byte}" "[" shown "${shown}")
+  string(REPLACE "${closing_bracket_byte}" "]" shown "${shown}")
+  message("${shown}")
   list(APPEND failures "${text}")
 endmacro()
 
