@@ -55,7 +55,7 @@ const Text kSameInput = {
 // As the page says it of the files that a user chooses.
 const Text kAmbiguousName = {"{1} files match it without regard to case: {2}; keep one of them",
                              u8"大文字と小文字だけが違う名前のファイルが {1} 個あります（{2}）。"
-                             u8"どれか 1 つだけ残してください"};
+                             u8"どれか 1 個だけ残してください"};
 // An argument of the library's that it refuses, by the argument's name.
 const Text kInvalidArgument = {"invalid argument", u8"無効な引数です"};
 const Text kInvalidMode = {

@@ -7,11 +7,16 @@
 #   readme-ja    README.ja.md breaks no line between two Japanese characters
 #                (a Markdown renderer shows each such break as a space)
 #   zip-readmes  the Windows zip's README.txt and README.ja.txt, as the build
-#                makes them, fit Notepad's 80 columns, and the Japanese one
-#                starts no line with a closing mark and ends none with an
-#                opening one
-#   manual-page  the Japanese manual page, set by groff at every width from
-#                58 to 120 columns, leaves no opening mark at a line's end, no
+#                makes them, and the library zips' READMEs (windows/), fit
+#                Notepad's 80 columns, and the Japanese ones start no line
+#                with a closing mark, end none with an opening one, and
+#                leave no one or two characters of a sentence alone on a
+#                line
+#   manual-page  both manual pages, set by groff at every width from 58 to
+#                120 columns, keep each quoted literal on one line with its
+#                spaces as they are, and fit every line, the examples' too, in
+#                the terminal that man sets them for (two columns more); the
+#                Japanese one leaves no opening mark at a line's end, no
 #                closing mark at a line's start, and a space before every
 #                Latin name (skipped, with the reason, without groff)
 #   screenshots  the READMEs' pictures of the page were made by
@@ -34,8 +39,17 @@ string(ASCII 255 cFF)
 set(japanese_letter "(${cE3}[${c81}-${c83}]|[${cE4}-${cE9}][${c80}-${cBF}])[${c80}-${cBF}]")
 
 set(failures "")
+string(ASCII 1 semicolon_byte)
+string(ASCII 2 bracket_byte)
+string(ASCII 3 closing_bracket_byte)
 macro(quorvel_fail text)
-  message("${text}")
+  # A line read by quorvel_read_lines holds ";", "[" and "]" as the bytes
+  # 1 to 3; shown as they are.
+  set(shown "${text}")
+  string(REPLACE "${semicolon_byte}" ";" shown "${shown}")
+  string(REPLACE "${bracket_byte}" "[" shown "${shown}")
+  string(REPLACE "${closing_bracket_byte}" "]" shown "${shown}")
+  message("${shown}")
   list(APPEND failures "${text}")
 endmacro()
 
@@ -138,9 +152,15 @@ elseif(CHECK STREQUAL "readme-ja")
 elseif(CHECK STREQUAL "zip-readmes")
   quorvel_zip_readme(${SOURCE}/README.md ${WORK}/README.txt)
   quorvel_zip_readme(${SOURCE}/README.ja.md ${WORK}/README.ja.txt JAPANESE)
-  foreach(readme README.txt README.ja.txt)
+  # The library's zips carry READMEs written as plain text, read in Notepad
+  # just the same.
+  foreach(readme README-library.txt README-library.ja.txt)
+    configure_file(${SOURCE}/windows/${readme} ${WORK}/${readme} @ONLY)
+  endforeach()
+  foreach(readme README.txt README.ja.txt README-library.txt README-library.ja.txt)
     quorvel_read_lines(${WORK}/${readme} lines)
     set(number 0)
+    set(previous_width 0)
     foreach(line IN LISTS lines)
       math(EXPR number "${number} + 1")
       quorvel_text_width("${line}" width)
@@ -148,6 +168,13 @@ elseif(CHECK STREQUAL "zip-readmes")
         quorvel_fail("${readme}:${number}: ${width} columns: ${line}")
       endif()
       quorvel_check_marks("${line}" "${readme}:${number}")
+      # A sentence wrapped so that its last kana or two stand alone, such as
+      # 「…してくださ」 over 「い」, reads as a typesetting slip; a short
+      # line under a short one (a table's heading cell) was not wrapped.
+      if(line MATCHES "^ *${japanese_letter}(${japanese_letter})?[、。）」]*$" AND previous_width GREATER 70)
+        quorvel_fail("${readme}:${number}: one or two characters left alone on a line: ${line}")
+      endif()
+      set(previous_width ${width})
     endforeach()
   endforeach()
 
@@ -156,20 +183,48 @@ elseif(CHECK STREQUAL "manual-page")
     message("skipped: no groff to set the manual page with")
     return()
   endif()
-  configure_file(${SOURCE}/doc/quorvel-v2gen.ja.1.in ${WORK}/quorvel-v2gen.ja.1 @ONLY)
-  foreach(columns RANGE 58 120)
-    # -c -b -o -u: plain text, no overstriking.
-    execute_process(COMMAND ${GROFF} -k -Tutf8 -mandoc -rLL=${columns}n -P-cbou ${WORK}/quorvel-v2gen.ja.1
-                    OUTPUT_FILE ${WORK}/page.txt ERROR_VARIABLE complaints RESULT_VARIABLE status)
-    if(NOT status EQUAL 0 OR NOT complaints STREQUAL "")
-      quorvel_fail("at ${columns} columns, groff: ${status}: ${complaints}")
-    endif()
-    quorvel_read_lines(${WORK}/page.txt lines)
-    foreach(line IN LISTS lines)
-      quorvel_check_marks("${line}" "at ${columns} columns")
-      if(line MATCHES "${japanese_letter}[A-Za-z]" OR line MATCHES "[A-Za-z0-9]${japanese_letter}")
-        quorvel_fail("at ${columns} columns, no space between Japanese and a Latin name: ${line}")
+  foreach(page quorvel-v2gen.1 quorvel-v2gen.ja.1)
+    configure_file(${SOURCE}/doc/${page}.in ${WORK}/${page} @ONLY)
+    foreach(columns RANGE 58 120)
+      # -c -b -o -u: plain text, no overstriking.
+      execute_process(COMMAND ${GROFF} -k -Tutf8 -mandoc -rLL=${columns}n -P-cbou ${WORK}/${page}
+                      OUTPUT_FILE ${WORK}/page.txt ERROR_VARIABLE complaints RESULT_VARIABLE status)
+      if(NOT status EQUAL 0 OR NOT complaints STREQUAL "")
+        quorvel_fail("${page} at ${columns} columns, groff: ${status}: ${complaints}")
       endif()
+      # man sets a page two columns narrower than the terminal (man-db's
+      # MANWIDTH=60 is groff's LL=58n); a line past the terminal's edge, as
+      # an example in no-fill can be, is wrapped by the terminal mid-word.
+      math(EXPR terminal "${columns} + 2")
+      quorvel_read_lines(${WORK}/page.txt lines)
+      foreach(line IN LISTS lines)
+        set(where "${page} at ${columns} columns")
+        quorvel_text_width("${line}" width)
+        if(width GREATER terminal)
+          quorvel_fail("${where}, a line of ${width} columns runs past a terminal of ${terminal}: ${line}")
+        endif()
+        # A literal such as "quorvel-v2gen: " that a reader copies: broken at
+        # its inner space, it leaves a lone quotation mark at a line's end
+        # or start; stretched by adjusting, it shows a space it does not have.
+        string(REGEX REPLACE "[^\"]" "" quotes "${line}")
+        string(LENGTH "${quotes}" quote_count)
+        math(EXPR odd "${quote_count} % 2")
+        if(odd)
+          quorvel_fail("${where}, a quoted literal is broken across lines: ${line}")
+        endif()
+        string(REGEX MATCHALL "\"[^\"]*\"" literals "${line}")
+        foreach(literal IN LISTS literals)
+          if(literal MATCHES "  ")
+            quorvel_fail("${where}, a quoted literal is stretched: ${literal}")
+          endif()
+        endforeach()
+        if(page MATCHES "[.]ja[.]")
+          quorvel_check_marks("${line}" "${where}")
+          if(line MATCHES "${japanese_letter}[A-Za-z]" OR line MATCHES "[A-Za-z0-9]${japanese_letter}")
+            quorvel_fail("${where}, no space between Japanese and a Latin name: ${line}")
+          endif()
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 

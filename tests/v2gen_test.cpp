@@ -487,7 +487,7 @@ struct Speech {
                      "2 files match it without regard to case: " + a + " and " + b + "; keep one of them");
     return Failure(name, attempt,
                    u8"大文字と小文字だけが違う名前のファイルが 2 個あります（" + a + u8"、" + b +
-                       u8"）。どれか 1 つだけ残してください");
+                       u8"）。どれか 1 個だけ残してください");
   }
 
   // The warning for an input shorter than its image needs.

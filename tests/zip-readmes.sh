@@ -3,7 +3,8 @@
 # text, no Markdown left (links, code marks, tables, # headings), and every
 # file of the zip's kind that they name (.exe, .bat, .txt, .md, .png, .dll,
 # .html) is in the zip. Release files named for download elsewhere (.zip)
-# are not counted.
+# are not counted, nor is a file named by its path in another release file
+# (quorvel-v2gen-VERSION/README.md, in the source's .tar.gz).
 # usage: tests/zip-readmes.sh UNPACKED_FOLDER
 set -euo pipefail
 folder=$1
@@ -20,7 +21,8 @@ for readme in README.txt README.ja.txt; do
     echo "$readme: a Markdown heading: $(grep -E '^#' <<< "$text" | head -n 1)" >&2
     status=1
   fi
-  named=$(grep -oE '[A-Za-z0-9_.-]+\.(exe|bat|txt|md|png|dll|html)\b' <<< "$text" | sort -u || true)
+  named=$(sed -E 's#[A-Za-z0-9_.-]+/[A-Za-z0-9_./-]+##g' <<< "$text" |
+    grep -oE '[A-Za-z0-9_.-]+\.(exe|bat|txt|md|png|dll|html)\b' | sort -u || true)
   for name in $named; do
     if [ ! -e "$folder/$name" ]; then
       echo "$readme: names $name, which the zip does not hold" >&2
