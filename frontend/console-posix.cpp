@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "frontend/console.h"
 
@@ -30,3 +31,19 @@ bool OpenClosedStandardStreams() {
 }
 
 std::string DiagnosticBytes(const std::string& utf8, Language, DiagnosticEncoding) { return utf8; }
+
+// A terminal stays open when the program run in it ends.
+bool InWindowOfItsOwn() { return false; }
+
+std::string WorkingFolder() {
+  std::string folder(4096, '\0');
+  while (getcwd(&folder[0], folder.size()) == nullptr) {
+    if (errno != ERANGE) return "";
+    folder.resize(folder.size() * 2);
+  }
+  folder.resize(folder.find('\0'));
+  return folder;
+}
+
+// Only InWindowOfItsOwn() leads here, which is never so on POSIX.
+void ShowAndWaitForKey(const std::vector<std::string>&) {}

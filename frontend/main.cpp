@@ -8,6 +8,7 @@
 
 #include "frontend/console.h"
 #include "frontend/language.h"
+#include "frontend/own-window-words.h"
 #include "quorvel/v2gen.h"
 #include "romimage/messages.h"
 
@@ -82,19 +83,9 @@ struct FreeResult {
   void operator()(qv2gen_result* result) const { qv2gen_free(result); }
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Without a safe descriptor for every standard stream, no image is touched.
-  if (!OpenClosedStandardStreams()) return 1;
-#ifdef SIGXFSZ
-  // A write past the limit on a file's size then fails with its reason and
-  // the image is abandoned, rather than the signal ending the run half-way.
-  (void)std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  const Language language = UserLanguage();
-  const DiagnosticEncoding encoding = StandardErrorEncoding();
-
+// The run: the switch, the banner, the images and the closing line; its
+// value is the exit status.
+int MakeImages(int argc, char** argv, Language language, DiagnosticEncoding encoding) {
   bool compatibleRom = false;
   if (argc == 2 && IsCompatibleRomSwitch(argv[1])) {
     WriteLine("Generate compatible ROM mode");
@@ -130,4 +121,32 @@ int main(int argc, char** argv) {
     return -1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Without a safe descriptor for every standard stream, no image is touched.
+  if (!OpenClosedStandardStreams()) return 1;
+#ifdef SIGXFSZ
+  // A write past the limit on a file's size then fails with its reason and
+  // the image is abandoned, rather than the signal ending the run half-way.
+  (void)std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  const Language language = UserLanguage();
+  const DiagnosticEncoding encoding = StandardErrorEncoding();
+
+  // Double-clicked in Explorer, the window would close with the run, before
+  // anyone read it: it says how the run ended and what to do, and stays
+  // until a key is pressed. From a console or a script nothing of this is
+  // seen, and the run's output and status are the same.
+  const bool ownWindow = InWindowOfItsOwn();
+  const int status = MakeImages(argc, argv, language, encoding);
+  if (ownWindow) {
+    // Not examined: the status is decided, and the words go to the window itself.
+    (void)std::fflush(stdout);
+    (void)std::fflush(stderr);
+    ShowAndWaitForKey(OwnWindowWords(language, status == 0, WorkingFolder()));
+  }
+  return status;
 }

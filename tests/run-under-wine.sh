@@ -5,7 +5,9 @@
 #   loader that tests/wine-in-qemu.sh prints, which runs Wine under QEMU.
 #   With the folder of the unpacked Windows zip, the native executable and
 #   the Windows build's start-command-line.exe, the zip's launchers are
-#   tested too (tests/launchers-under-wine.sh).
+#   tested too (tests/launchers-under-wine.sh), and so is the executable in a
+#   console window of its own, as a double-click in Explorer starts it, where
+#   the build has own-console.exe (tests/own-console-under-wine.sh).
 set -euo pipefail
 loader=$1
 # The tests run the loader from a folder of their own.
@@ -48,4 +50,13 @@ QUORVEL_V2GEN="$exe" QUORVEL_V2GEN_EMULATOR="$loader" bash "$(dirname "$0")/run-
 if [ $# -ge 6 ]; then
   echo "The launchers of the Windows zip under $loader"
   bash "$(dirname "$0")/launchers-under-wine.sh" "$loader" "$4" "$5" "$6"
+fi
+
+starter="$(dirname "$exe")/own-console.exe"
+if [ $# -ge 6 ] && [ -f "$starter" ]; then
+  echo "The executable in a console window of its own under $loader"
+  # In a session of its own, started on an X display: this one ends first.
+  "$WINESERVER" -k || true
+  "$WINESERVER" -w || true
+  bash "$(dirname "$0")/own-console-under-wine.sh" "$loader" "$exe" "$5" "$starter" "$(dirname "$exe")/wineprefix"
 fi
