@@ -117,6 +117,12 @@ int ExtendedPath(const std::wstring& path, std::wstring* extended) {
     return -1;
   }
   full.resize(length);
+  // Past this, Windows' calls cannot take the path at all (its length is
+  // counted in 16 bits of bytes), whatever they answer.
+  if (full.size() + 8 > 32767) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
   if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\"))
     *extended = full;
   else if (StartsWith(full, L"\\\\"))
