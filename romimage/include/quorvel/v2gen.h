@@ -44,10 +44,7 @@
 #ifndef QUORVEL_V2GEN_H
 #define QUORVEL_V2GEN_H
 
-#include <stddef.h>
-#ifdef _WIN32
-#include <wchar.h>
-#endif
+#include <stddef.h> /* size_t, and wchar_t for C */
 
 #ifdef __cplusplus
 extern "C" {
