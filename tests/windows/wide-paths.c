@@ -227,6 +227,79 @@ static void run_file(const wchar_t* path, const char* what) {
   free(utf8);
 }
 
+/* An old image that another program holds open, so that the new one cannot
+ * be put in its place: the run fails there, and leaves the old image and no
+ * new file. */
+static void run_held(const wchar_t* path, const char* what) {
+  char line[256];
+  char detail[512] = "";
+  make_folder(path);
+  wchar_t whole[2048];
+  extended(path, whole, 2048);
+  wchar_t image[2100];
+  _snwprintf(image, 2100, L"%ls\\SUBSYSCG.ROM", whole);
+  image[2099] = L'\0';
+  HANDLE old = CreateFileW(image, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+  DWORD written = 0;
+  if (old != INVALID_HANDLE_VALUE) {
+    WriteFile(old, "old image", 9, &written, NULL);
+    CloseHandle(old);
+  }
+  /* As a program that reads it does: others may read and write it, not delete or replace it. */
+  HANDLE held = CreateFileW(image, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
+  char* utf8 = narrow(path, CP_UTF8);
+  qv2gen_result* result = qv2gen_generate_in_folder(utf8, QV2GEN_NORMAL);
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  const qv2gen_diagnostic* d = qv2gen_diagnostic_at(result, 0);
+  int passed = held != INVALID_HANDLE_VALUE && !qv2gen_succeeded(result) && d != NULL &&
+               d->code == QV2GEN_CANNOT_RENAME && strcmp(d->file, "SUBSYSCG.ROM") == 0 &&
+               d->error == EACCES && qv2gen_diagnostic_count(result) == 1;
+  if (!passed && d != NULL) {
+    size_t used = (size_t)snprintf(detail, sizeof detail, "%u diagnostics, code %d, error %d: ",
+                                   (unsigned)qv2gen_diagnostic_count(result), (int)d->code, d->error);
+    qv2gen_render(d, QV2GEN_ENGLISH, detail + used, sizeof detail - used);
+  }
+  snprintf(line, sizeof line, "%s, its old image held open: cannot put in place, EACCES", what);
+  check(passed, line, detail);
+  qv2gen_free(result);
+  free(utf8);
+
+  /* What is left: the dumps and the old image, as they were. */
+  detail[0] = '\0';
+  char got[16] = "";
+  DWORD read = 0;
+  HANDLE back =
+      CreateFileW(image, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+  if (back != INVALID_HANDLE_VALUE) {
+    ReadFile(back, got, sizeof got - 1, &read, NULL);
+    CloseHandle(back);
+  }
+  passed = read == 9 && memcmp(got, "old image", 9) == 0;
+  wchar_t pattern[2100];
+  _snwprintf(pattern, 2100, L"%ls\\*", whole);
+  pattern[2099] = L'\0';
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(pattern, &entry);
+  size_t entries = 0;
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0) continue;
+      ++entries;
+      if (wcsstr(entry.cFileName, L".quorvel-") != NULL) {
+        passed = 0;
+        char* name = narrow(entry.cFileName, CP_UTF8);
+        snprintf(detail, sizeof detail, "left %s behind", name != NULL ? name : "a file");
+        free(name);
+      }
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+  }
+  passed = passed && entries == QV2GEN_INPUTS + 1;
+  snprintf(line, sizeof line, "%s, its old image held open: the old image, and no new file", what);
+  check(passed, line, detail);
+}
+
 /* Whether the bytes read as UTF-8 with no error. */
 static int valid_utf8(const char* bytes) {
   return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, -1, NULL, 0) > 0;
@@ -292,6 +365,11 @@ int main(int argc, char** argv) {
   _snwprintf(long_file, 1024, L"%ls\\BOOT_BAS.ROM", relative);
   long_file[1023] = L'\0';
   run_file(long_file, "a dump past 300 characters");
+
+  wchar_t long_held[1024];
+  _snwprintf(long_held, 1024, L"%ls\\held\\%ls\\%ls\\%ls", here, part, part, part);
+  long_held[1023] = L'\0';
+  run_held(long_held, "an absolute path of more than 300 characters");
 
   /* Bytes in the ANSI code page that are not UTF-8 name the same folder as
    * their UTF-16 form, as the ANSI calls took them. */
