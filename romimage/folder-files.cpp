@@ -181,7 +181,7 @@ class DiskImage : public RomImage {
     const int error = errno;
     try {
       ReportFailure(run_, temporary, Attempt::kRemove, error);
-    } catch (...) {  // std::bad_alloc, on the way out of a destructor: the failure is reported already
+    } catch (...) {  // std::bad_alloc, perhaps in a destructor: the run has failed for its own reason
     }
   }
 

@@ -10,6 +10,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
