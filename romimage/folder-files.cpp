@@ -169,11 +169,20 @@ class DiskImage : public RomImage {
     Abandon();
     return false;
   }
-  // Removes the new file, if it is still this run's own.
+  // Removes the new file, if it is still this run's own. One that stays
+  // is named, for only the user can remove it now.
   void Abandon() {
     file_.Discard();
-    if (!temporary_.empty()) run_.system->remove(run_.folder, temporary_);
-    temporary_.clear();
+    if (temporary_.empty()) return;
+    std::string temporary;
+    temporary.swap(temporary_);
+    errno = 0;
+    if (run_.system->remove(run_.folder, temporary) == 0) return;
+    const int error = errno;
+    try {
+      ReportFailure(run_, temporary, Attempt::kRemove, error);
+    } catch (...) {  // std::bad_alloc, perhaps in a destructor: the run has failed for its own reason
+    }
   }
 
   std::string path_;

@@ -33,8 +33,9 @@ const Text kAttempts[] = {
     {"cannot close", u8"閉じられません"},
     {"cannot sync to disk", u8"ディスクに書き出せません"},
     {"cannot put in place", u8"置き換えられません"},
+    {"cannot remove", u8"削除できません"},
 };
-static_assert(sizeof kAttempts / sizeof kAttempts[0] == static_cast<int>(Attempt::kRename) + 1,
+static_assert(sizeof kAttempts / sizeof kAttempts[0] == static_cast<int>(Attempt::kRemove) + 1,
               "one text for each attempt");
 
 const Text kShortInput = {

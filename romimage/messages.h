@@ -11,7 +11,7 @@ enum class Language { kEnglish, kJapanese };
 
 // What was attempted when a file failed.
 // New attempts go at the end: the library's codes follow this order.
-enum class Attempt { kOpenForReading, kCreate, kRead, kWrite, kSeek, kClose, kSync, kRename };
+enum class Attempt { kOpenForReading, kCreate, kRead, kWrite, kSeek, kClose, kSync, kRename, kRemove };
 
 // One failure or warning. Each has one shape in every language, with ASCII
 // ": " between its parts, so that a program reading the text never matches

@@ -2,6 +2,9 @@
 #ifndef QUORVEL_ROMIMAGE_ROMIMAGE_H
 #define QUORVEL_ROMIMAGE_ROMIMAGE_H
 
+#include <functional>
+#include <string>
+
 #include "quorvel/v2gen.h"
 #include "romimage/run.h"
 
@@ -24,5 +27,11 @@ bool CopyRomFile(Run& run, const char* source, const char* destination);
 // The C interface's run of every image in the run's folder, as its result
 // (v2gen.cpp); nullptr where memory ran out.
 qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode);
+
+// The run of qv2gen_generate_in_folder and its kin: in the current folder
+// when named is nullptr, else in the one that open puts in the run (0, or -1
+// with errno set), which a failure names as named says (v2gen.cpp).
+qv2gen_result* GenerateInFolder(qv2gen_mode mode, const std::string* named,
+                                const std::function<int(Run&)>& open);
 
 #endif

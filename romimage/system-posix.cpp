@@ -48,7 +48,7 @@ int Close(int fd) { return close(fd); }
 int Rename(const Folder& folder, const std::string& from, const std::string& to) {
   return renameat(At(folder), from.c_str(), At(folder), to.c_str());
 }
-void Remove(const Folder& folder, const std::string& path) { (void)unlinkat(At(folder), path.c_str(), 0); }
+int Remove(const Folder& folder, const std::string& path) { return unlinkat(At(folder), path.c_str(), 0); }
 unsigned ProcessNumber() { return static_cast<unsigned>(getpid()); }
 
 std::string FolderOf(const std::string& path) {
@@ -145,6 +145,11 @@ int OpenFolder(const std::string& path, Folder* folder) {
   folder->descriptor = fd;
   return 0;
 }
+// A POSIX path is bytes, and never UTF-16.
+int OpenFolderWide(const std::wstring&, Folder*) {
+  errno = ENOSYS;
+  return -1;
+}
 void CloseFolder(Folder* folder) {
   if (!folder->current && folder->descriptor >= 0)
     (void)close(folder->descriptor);  // only read: nothing is lost
@@ -152,10 +157,11 @@ void CloseFolder(Folder* folder) {
 }
 
 constexpr System kPosix = {
-    OpenForReading, Probe,        OpenInPlace, CreateNew,    Describe,
-    KeepMode,       Read,         Write,       Seek,         Sync,
-    Close,          Rename,       Remove,      SyncFolderOf, MatchesIgnoringCase,
-    FinalPath,      CopyInKernel, OpenFolder,  CloseFolder,  ProcessNumber,
+    OpenForReading, Probe,        OpenInPlace, CreateNew,      Describe,
+    KeepMode,       Read,         Write,       Seek,           Sync,
+    Close,          Rename,       Remove,      SyncFolderOf,   MatchesIgnoringCase,
+    FinalPath,      CopyInKernel, OpenFolder,  OpenFolderWide, CloseFolder,
+    ProcessNumber,
 };
 
 }  // namespace

@@ -16,7 +16,9 @@
 struct Folder {
   bool current = true;  // the current directory; else descriptor or path
   int descriptor = -1;
-  std::string path;  // with a separator at its end
+  // Windows' wide calls take it whole: absolute, in the \\?\ form that no
+  // MAX_PATH limits, with a separator at its end.
+  std::wstring path;
 };
 
 // What an image's old place was, looked at before it is replaced.
@@ -52,8 +54,8 @@ struct System {
   int (*close)(int fd);
   // Puts from in to's place in one step: 0, or -1.
   int (*rename)(const Folder& folder, const std::string& from, const std::string& to);
-  // Removes path; a failure leaves it, and nothing is said.
-  void (*remove)(const Folder& folder, const std::string& path);
+  // Removes path: 0, or -1.
+  int (*remove)(const Folder& folder, const std::string& path);
   // Makes the entries of path's folder durable (a rename in it): 0, or -1.
   int (*syncFolderOf)(const Folder& folder, const std::string& path);
   // The entries of path's folder whose names differ from path's only in
@@ -65,8 +67,12 @@ struct System {
   // unseen by this process, until the input's end or a failure; 0 where it
   // cannot.
   std::uint64_t (*copyInKernel)(int input, int output);
-  // Makes folder the one at path: 0, or -1 (a folder that cannot be opened).
+  // Makes folder the one at path: 0, or -1 (a folder that cannot be opened,
+  // or a file: ENOTDIR). On POSIX path is bytes, as the system takes them; on
+  // Windows UTF-8, or where the bytes are not UTF-8, the ANSI code page's.
   int (*openFolder)(const std::string& path, Folder* folder);
+  // The same for a path in UTF-16, Windows' own form; POSIX has none (ENOSYS).
+  int (*openFolderWide)(const std::wstring& path, Folder* folder);
   // Lets go of what openFolder took.
   void (*closeFolder)(Folder* folder);
   // This process's number, for names that no other process makes.

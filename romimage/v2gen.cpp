@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -50,9 +51,10 @@ constexpr Meaning kMeanings[] = {
     {Diagnostic::kFailure, Attempt::kSync},
     {Diagnostic::kFailure, Attempt::kRename},
     {Diagnostic::kInvalidArgument, Attempt::kOpenForReading},
+    {Diagnostic::kFailure, Attempt::kRemove},
 };
 constexpr int kCodes = static_cast<int>(sizeof kMeanings / sizeof kMeanings[0]);
-static_assert(kCodes == QV2GEN_INVALID_ARGUMENT + 1, "a meaning for each code");
+static_assert(kCodes == QV2GEN_CANNOT_REMOVE + 1, "a meaning for each code");
 
 qv2gen_code CodeOf(const Diagnostic& d) {
   for (int code = 0; code < kCodes; ++code)
@@ -134,6 +136,27 @@ qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode) {
   return Finish(std::move(result), run, succeeded);
 }
 
+// The arguments are judged before anything is opened, the mode first; a
+// folder that cannot be opened is the run's one failure, named as the caller
+// named it, so that it is never mistaken for its first file's.
+qv2gen_result* GenerateInFolder(qv2gen_mode mode, const std::string* named,
+                                const std::function<int(Run&)>& open) {
+  if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+  if (named != nullptr && named->empty()) return Refuse("path");
+  Run run;
+  if (named != nullptr) {
+    errno = 0;
+    if (open(run) != 0) {
+      Diagnostic d{Diagnostic::kFailure, *named};
+      d.error = errno;
+      run.Report(d);
+      return Finish(std::make_unique<qv2gen_result>(), run, false);
+    }
+  }
+  const FolderScope scope{run};
+  return GenerateIn(run, mode);
+}
+
 extern "C" {
 
 const char* qv2gen_version(void) { return QUORVEL_VERSION; }
@@ -160,20 +183,9 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
 
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode) {
   try {
-    if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
-    if (path != nullptr && *path == '\0') return Refuse("path");
-    Run run;
-    if (path != nullptr) {
-      errno = 0;
-      if (run.system->openFolder(path, &run.folder) != 0) {
-        Diagnostic d{Diagnostic::kFailure, path};
-        d.error = errno;
-        run.Report(d);
-        return Finish(std::make_unique<qv2gen_result>(), run, false);
-      }
-    }
-    const FolderScope scope{run};
-    return GenerateIn(run, mode);
+    const std::string named = path != nullptr ? path : "";
+    return GenerateInFolder(mode, path != nullptr ? &named : nullptr,
+                            [path](Run& run) { return run.system->openFolder(path, &run.folder); });
   } catch (...) {
     return nullptr;
   }

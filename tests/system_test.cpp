@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ using testutil::WriteFile;
 namespace {
 
 const System& sys = PlatformSystem();
+
+// A result freed on every way out of a test.
+struct LibraryResultOf {
+  explicit LibraryResultOf(qv2gen_result* made) : result(made) {}
+  ~LibraryResultOf() { qv2gen_free(result); }
+  LibraryResultOf(const LibraryResultOf&) = delete;
+  LibraryResultOf& operator=(const LibraryResultOf&) = delete;
+  const qv2gen_result* get() const { return result; }
+  qv2gen_result* result;
+};
 
 // The folder of dir, as a run takes it.
 struct OpenFolder {
@@ -219,6 +230,61 @@ TEST(SystemTest, AnImageIsWrittenAsideSyncedAndPutInPlaceDurably) {
                                              "rename into place", "sync folder"};
   for (const char* image : {"SUBSYSCG.ROM", "SUBSYS_A.ROM", "SUBSYS_B.ROM", "INITIATE.ROM"})
     EXPECT_EQ(expected, CallsFor(image)) << image;
+}
+
+// A new file that cannot be put in place is removed; where even the removal
+// fails, the run says so and names the file that it leaves, for the user to
+// remove: a run never leaves a file of its own unsaid.
+TEST(SystemTest, ANewFileThatCannotBeRemovedIsNamed) {
+  for (const bool removable : {true, false}) {
+    TempDir dir;
+    WriteFile(dir / "SUBSYS_C.ROM", Pattern(10240, 1));
+    WriteFile(dir / "INITIATE.BIN", Pattern(4000, 2));
+    WriteFile(dir / "BOOT_BAS.ROM", Pattern(512, 3));
+    WriteFile(dir / "BOOT_DOS.ROM", Pattern(512, 4));
+    System failing = PlatformSystem();
+    failing.rename = [](const Folder&, const std::string&, const std::string&) {
+      errno = EXDEV;
+      return -1;
+    };
+    if (!removable)
+      failing.remove = [](const Folder&, const std::string&) {
+        errno = EBUSY;
+        return -1;
+      };
+    ::Run run;
+    run.system = &failing;
+    ASSERT_EQ(0, failing.openFolder(dir.path().string(), &run.folder));
+    const LibraryResultOf result(GenerateIn(run, QV2GEN_COMPATIBLE));
+    failing.closeFolder(&run.folder);
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+      if (item.path().filename().string().find(".quorvel-") != std::string::npos)
+        left.push_back(item.path().filename().string());
+    ASSERT_EQ(0, qv2gen_succeeded(result.get()));
+    ASSERT_EQ(removable ? 1u : 2u, qv2gen_diagnostic_count(result.get())) << removable;
+    const qv2gen_diagnostic* renamed = qv2gen_diagnostic_at(result.get(), 0);
+    EXPECT_EQ(QV2GEN_CANNOT_RENAME, renamed->code);
+    EXPECT_STREQ("SUBSYSCG.ROM", renamed->file);
+    EXPECT_EQ(EXDEV, renamed->error);
+    if (removable) {
+      EXPECT_TRUE(left.empty()) << (left.empty() ? "" : left.front());
+      continue;
+    }
+    ASSERT_EQ(1u, left.size());
+    const qv2gen_diagnostic* removed = qv2gen_diagnostic_at(result.get(), 1);
+    EXPECT_EQ(QV2GEN_FAILURE, removed->kind);
+    EXPECT_EQ(QV2GEN_CANNOT_REMOVE, removed->code);
+    EXPECT_EQ(left.front(), removed->file);
+    EXPECT_EQ(EBUSY, removed->error);
+    char line[256];
+    qv2gen_render(removed, QV2GEN_ENGLISH, line, sizeof line);
+    EXPECT_EQ("quorvel-v2gen: " + left.front() + ": cannot remove: Device or resource busy",
+              std::string(line));
+    qv2gen_render(removed, QV2GEN_JAPANESE, line, sizeof line);
+    EXPECT_EQ("quorvel-v2gen: " + left.front() + u8": 削除できません: デバイスやリソースが使用中です",
+              std::string(line));
+  }
 }
 
 }  // namespace

@@ -1811,7 +1811,7 @@ qv2gen_result* c_generate_at_with_mode(int folder_fd, int mode);
 TEST(LibraryDataTest, ValuesPastTheEnumsFromC) {
   const std::string cannotClose = "quorvel-v2gen: SUBSYS_C.ROM: cannot close: No such file or directory";
   char line[200];
-  for (const int code : {99, -1, QV2GEN_INVALID_ARGUMENT + 1, 1 << 30}) {
+  for (const int code : {99, -1, QV2GEN_CANNOT_REMOVE + 1, 1 << 30}) {
     c_render_with_code(code, QV2GEN_ENGLISH, line, sizeof line);
     EXPECT_EQ(cannotClose, line) << code;
   }

@@ -6,7 +6,9 @@
 # LoadLibrary; and a program built as Visual C++ builds one (clang for the
 # *-pc-windows-msvc target, lld-link, quorvel-v2gen.lib). The example says
 # what it documents; the other two make, in a folder of dumps, the very
-# images that the native command makes of the same dumps.
+# images that the native command makes of the same dumps. Last,
+# tests/windows/wide-paths.c makes images in folders that Windows' ANSI calls
+# cannot name, under the code pages 1252 and 932.
 # usage: tests/windows-library.sh ZIP LOADER PREFIX NATIVE_TOOL
 #   ZIP: quorvel-v2gen-VERSION-win32-dev.zip or -win64-dev.zip
 #   LOADER: Wine's loader for the zip's kind of program (for win32, "wine"
@@ -63,6 +65,8 @@ cflags=(-std=c99 -Wall -Wextra -Werror -I "$top/include")
 "$triplet-gcc" "${cflags[@]}" -static -o "$bin/example-static.exe" "$top/example/library-example.c" \
   "$top/lib/libquorvel-v2gen.a" -lstdc++
 "$triplet-gcc" "${cflags[@]}" -o "$bin/load-dll.exe" "$top/example/library-load-dll.c"
+"$triplet-gcc" "${cflags[@]}" -o "$bin/wide-paths.exe" "$source/tests/windows/wide-paths.c" -L "$top/lib" \
+  -lquorvel-v2gen
 # Whole outputs in variables: grep -q closing a pipe early would fail the pipeline.
 linked=$("$triplet-objdump" -p "$bin/example-dll.exe")
 grep -q 'DLL Name: quorvel-v2gen.dll' <<< "$linked" || fail "example-dll.exe does not load the DLL"
@@ -116,4 +120,16 @@ done
 for program in load-dll msvc-client; do
   diff -r "$work/native" "$work/$program"
   echo "$program.exe under $loader: the native command's four images, byte for byte"
+done
+
+# Folders that only the wide calls can name (Japanese, Korean with an emoji,
+# a shell's special characters, more than 300 characters), through the UTF-8
+# and the UTF-16 entry points, under the ANSI code page of an English Windows
+# (1252) and of a Japanese one (932), which Wine takes from the locale; bytes
+# of that code page that are not UTF-8 must still name their folder.
+for round in C.UTF-8:1252 ja_JP.UTF-8:932; do
+  rm -rf "$work/wide" && mkdir "$work/wide"
+  (cd "$work/wide" && LC_ALL=${round%:*} "$loader" "$bin/wide-paths.exe" "${round#*:}" > ../out 2>&1) \
+    || fail "wide-paths.exe under code page ${round#*:} failed: $(grep -v '^ok' "$work/out")"
+  echo "wide-paths.exe under $loader, code page ${round#*:}: $(grep -c '^ok' "$work/out") checks passed"
 done

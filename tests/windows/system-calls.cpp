@@ -86,11 +86,42 @@ int main() {
   Check(sys.matchesIgnoringCase(folder, "image").empty(), "matchesIgnoringCase leaves case to Windows");
   Check(sys.finalPath(folder, "IMAGE") == "IMAGE", "finalPath leaves links to Windows");
   Check(sys.copyInKernel(0, 1) == 0, "copyInKernel moves nothing");
-  sys.remove(folder, "IMAGE");
-  sys.remove(folder, "IN");
+  Check(sys.remove(folder, "IMAGE") == 0 && sys.remove(folder, "IN") == 0, "remove two files");
   errno = 0;
   CheckReason(sys.openForReading(folder, "IMAGE"), ENOENT, "remove: the file is gone");
+  errno = 0;
+  CheckReason(sys.remove(folder, "IMAGE"), ENOENT, "remove of a missing file: ENOENT");
+
+  // Windows' own reasons, read as the C library's numbers that POSIX would give.
+  errno = 0;
+  {
+    Folder far;
+    CheckReason(sys.openFolder(std::string(40000, 'n'), &far), ENAMETOOLONG,
+                "openFolder of a path past Windows' 32767 characters: ENAMETOOLONG");
+  }
+  errno = 0;
+  CheckReason(sys.createNew(folder, "a?b"), EINVAL, "createNew of a name that Windows cannot hold: EINVAL");
+  errno = 0;
+  CheckReason(sys.openForReading(folder, "MISSING\\IN"), ENOENT,
+              "openForReading in a missing folder: ENOENT");
   sys.closeFolder(&folder);
   Check(folder.current, "closeFolder goes back to the current directory");
+
+  // The folder is looked at once: missing, or a file, it fails naming itself.
+  Folder nowhere;
+  errno = 0;
+  CheckReason(sys.openFolder(dir + "\\MISSING", &nowhere), ENOENT, "openFolder of a missing folder: ENOENT");
+  const int file = sys.createNew(folder, dir + "\\FILE");
+  Check(file >= 0 && sys.close(file) == 0, "a file");
+  errno = 0;
+  CheckReason(sys.openFolder(dir + "\\FILE", &nowhere), ENOTDIR, "openFolder of a file: ENOTDIR");
+  errno = 0;
+  CheckReason(sys.openFolderWide(L"system-calls-folder\\MISSING", &nowhere), ENOENT,
+              "openFolderWide of a missing folder: ENOENT");
+  Check(sys.openFolderWide(L"system-calls-folder/", &nowhere) == 0 &&
+            nowhere.path.rfind(L"\\\\?\\", 0) == 0 && nowhere.path.back() == L'\\' &&
+            nowhere.path.find(L'/') == std::wstring::npos,
+        "openFolderWide: the path absolute, in the \\\\?\\ form, with backslashes");
+  sys.closeFolder(&nowhere);
   return failures == 0 ? 0 : 1;
 }

@@ -39,7 +39,8 @@ export type Code =
   | 'same-input'
   | 'cannot-sync'
   | 'cannot-rename'
-  | 'invalid-argument';
+  | 'invalid-argument'
+  | 'cannot-remove';
 
 /** The language of a diagnostic's line: English or Japanese. */
 export type Language = 'en' | 'ja';

@@ -44,7 +44,7 @@
 #ifndef QUORVEL_V2GEN_H
 #define QUORVEL_V2GEN_H
 
-#include <stddef.h>
+#include <stddef.h> /* size_t, and wchar_t for C */
 
 #ifdef __cplusplus
 extern "C" {
@@ -105,7 +105,11 @@ typedef enum {
   /* A refused argument (since 0.7.0): file names it ("mode", "inputs" or
    * "path"); for "mode", numbers[0] is the value given. Nothing was read or
    * written. */
-  QV2GEN_INVALID_ARGUMENT = 14
+  QV2GEN_INVALID_ARGUMENT = 14,
+  /* A failed run's new file ("NAME.quorvel-XXXXXX.tmp", named by file)
+   * could not be removed, and is left in the folder for the user to remove;
+   * the old image stays as it was. */
+  QV2GEN_CANNOT_REMOVE = 15
 } qv2gen_code;
 
 typedef enum { QV2GEN_FAILURE = 0, QV2GEN_WARNING = 1 } qv2gen_kind;
@@ -144,8 +148,22 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
  * place in one step; a failure removes the new file and leaves the old image
  * as it was. The result names the images made; their bytes are on disk. NULL
  * only when memory runs out; a folder that cannot be opened is a failure of
- * the result. */
+ * the result: one failure that names the folder as path gives it (ENOENT for
+ * one that is missing, ENOTDIR for a file). Where the new file cannot be
+ * removed either, QV2GEN_CANNOT_REMOVE names it.
+ * On POSIX path is bytes, as the system takes them. On Windows it is UTF-8,
+ * and bytes that are not valid UTF-8 are read in the ANSI code page, as the
+ * ANSI calls read them; every call is Windows' wide one, on the path made
+ * absolute in the \\?\ form, so that a path past MAX_PATH works. */
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode);
+
+#ifdef _WIN32
+/* The same for a Windows program that holds its path in UTF-16: path as the
+ * wide calls take it (NULL: the current working directory; L"" and a mode
+ * outside the enum are refused as above). A failure names the folder in
+ * UTF-8, as every name of a result is. */
+qv2gen_result* qv2gen_generate_in_folder_w(const wchar_t* path, qv2gen_mode mode);
+#endif
 
 #ifndef _WIN32
 /* The same in the folder that the open directory descriptor folder_fd names
