@@ -110,12 +110,9 @@ int IntegerOf(const Enum& value) {
   return integer;
 }
 
-bool KnownMode(const qv2gen_mode& mode) {
-  const int value = IntegerOf(mode);
-  return value == QV2GEN_NORMAL || value == QV2GEN_COMPATIBLE;
-}
+bool KnownMode(int mode) { return mode == QV2GEN_NORMAL || mode == QV2GEN_COMPATIBLE; }
 
-bool Generate(Run& run, qv2gen_mode mode) {
+bool Generate(Run& run, int mode) {
   return GenerateSubsysRom(run, mode == QV2GEN_COMPATIBLE) && GenerateInitiateRom(run);
 }
 
@@ -127,8 +124,10 @@ struct FolderScope {
 
 }  // namespace
 
-qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode) {
-  if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+int ModeValue(const qv2gen_mode& mode) { return IntegerOf(mode); }
+
+qv2gen_result* GenerateIn(Run& run, int mode) {
+  if (!KnownMode(mode)) return Refuse("mode", mode);
   auto result = std::make_unique<qv2gen_result>();
   const bool succeeded = Generate(run, mode);
   return Finish(std::move(result), run, succeeded);
@@ -140,7 +139,8 @@ const char* qv2gen_version(void) { return QUORVEL_VERSION; }
 
 qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_mode mode) {
   try {
-    if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+    const int value = IntegerOf(mode);
+    if (!KnownMode(value)) return Refuse("mode", value);
     if (inputs == nullptr) return Refuse("inputs");
     auto result = std::make_unique<qv2gen_result>();
     std::map<std::string, std::string> folder;
@@ -150,7 +150,7 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
     }
     Run run;
     run.memory = &folder;
-    const bool succeeded = Generate(run, mode);
+    const bool succeeded = Generate(run, value);
     for (const std::string& name : run.images) result->bytes.push_back(std::move(folder[name]));
     return Finish(std::move(result), run, succeeded);
   } catch (...) {  // std::bad_alloc: nothing else is thrown
@@ -160,7 +160,8 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
 
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode) {
   try {
-    if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+    const int value = IntegerOf(mode);
+    if (!KnownMode(value)) return Refuse("mode", value);
     if (path != nullptr && *path == '\0') return Refuse("path");
     Run run;
     if (path != nullptr) {
@@ -173,7 +174,7 @@ qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode) {
       }
     }
     const FolderScope scope{run};
-    return GenerateIn(run, mode);
+    return GenerateIn(run, value);
   } catch (...) {
     return nullptr;
   }
@@ -214,7 +215,10 @@ size_t qv2gen_render(const qv2gen_diagnostic* diagnostic, qv2gen_language langua
     d.error = diagnostic->error;
     for (int n = 0; n < 4; ++n) d.numbers[n] = diagnostic->numbers[n];
     d.other = diagnostic->other != nullptr ? diagnostic->other : "";
-    for (size_t i = 0; i < diagnostic->match_count; ++i) d.matches.emplace_back(diagnostic->matches[i]);
+    // A caller-built count with no array, or a NULL name in it, has nothing there to read.
+    if (diagnostic->matches != nullptr)
+      for (size_t i = 0; i < diagnostic->match_count; ++i)
+        if (diagnostic->matches[i] != nullptr) d.matches.emplace_back(diagnostic->matches[i]);
     // A code past the table is read as the last attempt's failure.
     const int given = IntegerOf(diagnostic->code);
     const int code = given >= 0 && given < kCodes ? given : static_cast<int>(QV2GEN_CANNOT_CLOSE);

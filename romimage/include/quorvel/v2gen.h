@@ -67,7 +67,9 @@ enum {
 };
 
 /* One input file's bytes. bytes NULL: the file is absent, as a missing file
- * is to the command; an empty file is any other pointer with size 0. */
+ * is to the command; an empty file is any other pointer with size 0. The
+ * bytes are copied during the call: the caller may change or free them once
+ * it returns, and the result's images stay as they were made. */
 typedef struct {
   const unsigned char* bytes;
   size_t size;
@@ -103,8 +105,10 @@ typedef enum {
   QV2GEN_CANNOT_SYNC = 12,
   QV2GEN_CANNOT_RENAME = 13,
   /* A refused argument (since 0.7.0): file names it ("mode", "inputs" or
-   * "path"); for "mode", numbers[0] is the value given. Nothing was read or
-   * written. */
+   * "path"); where two are wrong, it names the mode. For "mode", numbers[0]
+   * is the value given; a negative one is held as its 64-bit two's
+   * complement (-1 as 18446744073709551615), which a cast to long long gives
+   * back. Nothing was read or written. */
   QV2GEN_INVALID_ARGUMENT = 14
 } qv2gen_code;
 
@@ -117,8 +121,11 @@ typedef struct {
   const char* file; /* the file it names, as it is on disk */
   int error;        /* failures: the platform's errno value, 0 if none; see qv2gen_error_name */
   unsigned long long numbers[4];
-  const char* other;          /* see the code; NULL where it names none */
-  const char* const* matches; /* QV2GEN_..._MATCHED_MORE_THAN_ONCE: the names */
+  const char* other; /* see the code; NULL where it names none */
+  /* QV2GEN_..._MATCHED_MORE_THAN_ONCE: the names, as they are in the folder,
+   * in the order of their bytes (strcmp's: "SUBSYS_C.rom" before
+   * "subsys_c.rom"); NULL, with match_count 0, elsewhere. */
+  const char* const* matches;
   size_t match_count;
 } qv2gen_diagnostic;
 
@@ -144,7 +151,9 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
  * place in one step; a failure removes the new file and leaves the old image
  * as it was. The result names the images made; their bytes are on disk. NULL
  * only when memory runs out; a folder that cannot be opened is a failure of
- * the result. */
+ * the result. A named pipe in an image's place makes the call wait until a
+ * reader opens it, and one in an input's place until a writer opens it and
+ * closes it. */
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode);
 
 #ifndef _WIN32
@@ -182,7 +191,9 @@ const qv2gen_diagnostic* qv2gen_diagnostic_at(const qv2gen_result* result, size_
  * that language, whatever the process's locale ("error N" for a number it
  * does not know). A language outside the enum is English; a code outside it
  * renders as QV2GEN_CANNOT_CLOSE. A NULL diagnostic writes nothing and
- * returns 0; buffer may be NULL when size is 0. */
+ * returns 0; buffer may be NULL when size is 0.
+ * Of matches, only what can be read is rendered: a NULL matches is none,
+ * whatever match_count says, and a NULL name in it is left out. */
 size_t qv2gen_render(const qv2gen_diagnostic* diagnostic, qv2gen_language language, char* buffer,
                      size_t size);
 
