@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -280,6 +281,11 @@ Result RunCommand(const fs::path& workDir, const fs::path& captureDir, std::vect
       const char* asan = std::getenv("ASAN_OPTIONS");
       const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
       setenv("ASAN_OPTIONS", options.c_str(), 1);
+      // clang's sanitizer runtime reads /proc/self/maps, before main, as
+      // many times as the addresses' layout makes it (10 or 12 closes): one
+      // layout for the traced run and the failing one keeps the count of
+      // calls the same. Where the system refuses, addresses stay random.
+      (void)personality(ADDR_NO_RANDOMIZE);
     }
     execvp(cargv[0], cargv.data());
     _exit(126);
@@ -1859,9 +1865,10 @@ TEST(LibraryDataTest, RenderReadsOnlyTheMatchesThatAreThere) {
   d.code = QV2GEN_INPUT_MATCHED_MORE_THAN_ONCE;
   d.file = "SUBSYS_C.ROM";
   d.match_count = 2;
-  char line[200];
+  char line[200] = {};
   const std::string opening = "quorvel-v2gen: SUBSYS_C.ROM: cannot open for reading: ";
-  EXPECT_EQ(qv2gen_render(&d, QV2GEN_ENGLISH, line, sizeof line), std::strlen(line));
+  const std::size_t length = qv2gen_render(&d, QV2GEN_ENGLISH, line, sizeof line);
+  EXPECT_EQ(length, std::strlen(line));
   EXPECT_EQ(opening + "0 files match it without regard to case: ; keep one of them", line);
   const char* const names[] = {"SUBSYS_C.rom", nullptr, "subsys_c.rom"};
   d.matches = names;
