@@ -1,6 +1,9 @@
 # Compiler settings shared by every target of the project.
 
 option(QUORVEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# The fuzz targets of tests/fuzz need clang: libFuzzer comes with it. Every
+# target of the build is then instrumented for them and sanitized as above.
+option(QUORVEL_FUZZ "Build the fuzz targets (clang's libFuzzer, with the sanitizers)" OFF)
 
 function(quorvel_apply_options target)
   if(MSVC)
@@ -10,9 +13,12 @@ function(quorvel_apply_options target)
     # Inputs and images over 2 GiB on 32-bit C libraries that honour it.
     target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
   endif()
-  if(QUORVEL_SANITIZE)
+  if(QUORVEL_SANITIZE OR QUORVEL_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(QUORVEL_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
@@ -21,7 +27,7 @@ endfunction()
 # so that it needs no DLL that Windows does not have; elsewhere release builds
 # do. Release executables are stripped: users ship them, nobody debugs them.
 function(quorvel_link_executable target)
-  if(QUORVEL_SANITIZE OR MSVC OR APPLE OR EMSCRIPTEN)
+  if(QUORVEL_SANITIZE OR QUORVEL_FUZZ OR MSVC OR APPLE OR EMSCRIPTEN)
     return()
   endif()
   set(release "$<CONFIG:Release>")

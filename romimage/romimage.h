@@ -24,14 +24,20 @@ bool GenerateInitiateRom(Run& run);
 // Copies the whole of source into destination, which it replaces whole.
 bool CopyRomFile(Run& run, const char* source, const char* destination);
 
-// The C interface's run of every image in the run's folder, as its result
-// (v2gen.cpp); nullptr where memory ran out.
-qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode);
+// The mode that a C caller passed, read as the int that it is: C allows
+// any int there, C++ no value past the enum in an object of its type, so
+// the value is judged as an int and never copied as a qv2gen_mode (v2gen.cpp).
+int ModeValue(const qv2gen_mode& mode);
 
-// The run of qv2gen_generate_in_folder and its kin: in the current folder
+// The C interface's run of every image in the run's folder, as its result,
+// or a refusal of a mode (ModeValue) outside the enum (v2gen.cpp); nullptr
+// where memory ran out.
+qv2gen_result* GenerateIn(Run& run, int mode);
+
+// The run of qv2gen_generate_in_folder and its kin, for a mode read as its
+// int (ModeValue): in the current folder
 // when named is nullptr, else in the one that open puts in the run (0, or -1
 // with errno set), which a failure names as named says (v2gen.cpp).
-qv2gen_result* GenerateInFolder(qv2gen_mode mode, const std::string* named,
-                                const std::function<int(Run&)>& open);
+qv2gen_result* GenerateInFolder(int mode, const std::string* named, const std::function<int(Run&)>& open);
 
 #endif

@@ -9,7 +9,7 @@ extern "C" qv2gen_result* qv2gen_generate_at(int folder_fd, qv2gen_mode mode) {
     Run run;
     run.folder.current = false;
     run.folder.descriptor = folder_fd;
-    return GenerateIn(run, mode);
+    return GenerateIn(run, ModeValue(mode));
   } catch (...) {  // std::bad_alloc: nothing else is thrown
     return nullptr;
   }

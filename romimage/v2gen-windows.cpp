@@ -44,7 +44,7 @@ std::string Utf8Of(const wchar_t* path) {
 extern "C" qv2gen_result* qv2gen_generate_in_folder_w(const wchar_t* path, qv2gen_mode mode) {
   try {
     const std::string named = path != nullptr ? Utf8Of(path) : "";
-    return GenerateInFolder(mode, path != nullptr ? &named : nullptr,
+    return GenerateInFolder(ModeValue(mode), path != nullptr ? &named : nullptr,
                             [path](Run& run) { return run.system->openFolderWide(path, &run.folder); });
   } catch (...) {  // std::bad_alloc: nothing else is thrown
     return nullptr;

@@ -112,12 +112,9 @@ int IntegerOf(const Enum& value) {
   return integer;
 }
 
-bool KnownMode(const qv2gen_mode& mode) {
-  const int value = IntegerOf(mode);
-  return value == QV2GEN_NORMAL || value == QV2GEN_COMPATIBLE;
-}
+bool KnownMode(int mode) { return mode == QV2GEN_NORMAL || mode == QV2GEN_COMPATIBLE; }
 
-bool Generate(Run& run, qv2gen_mode mode) {
+bool Generate(Run& run, int mode) {
   return GenerateSubsysRom(run, mode == QV2GEN_COMPATIBLE) && GenerateInitiateRom(run);
 }
 
@@ -129,8 +126,10 @@ struct FolderScope {
 
 }  // namespace
 
-qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode) {
-  if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+int ModeValue(const qv2gen_mode& mode) { return IntegerOf(mode); }
+
+qv2gen_result* GenerateIn(Run& run, int mode) {
+  if (!KnownMode(mode)) return Refuse("mode", mode);
   auto result = std::make_unique<qv2gen_result>();
   const bool succeeded = Generate(run, mode);
   return Finish(std::move(result), run, succeeded);
@@ -139,9 +138,8 @@ qv2gen_result* GenerateIn(Run& run, qv2gen_mode mode) {
 // The arguments are judged before anything is opened, the mode first; a
 // folder that cannot be opened is the run's one failure, named as the caller
 // named it, so that it is never mistaken for its first file's.
-qv2gen_result* GenerateInFolder(qv2gen_mode mode, const std::string* named,
-                                const std::function<int(Run&)>& open) {
-  if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+qv2gen_result* GenerateInFolder(int mode, const std::string* named, const std::function<int(Run&)>& open) {
+  if (!KnownMode(mode)) return Refuse("mode", mode);
   if (named != nullptr && named->empty()) return Refuse("path");
   Run run;
   if (named != nullptr) {
@@ -163,7 +161,8 @@ const char* qv2gen_version(void) { return QUORVEL_VERSION; }
 
 qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_mode mode) {
   try {
-    if (!KnownMode(mode)) return Refuse("mode", IntegerOf(mode));
+    const int value = IntegerOf(mode);
+    if (!KnownMode(value)) return Refuse("mode", value);
     if (inputs == nullptr) return Refuse("inputs");
     auto result = std::make_unique<qv2gen_result>();
     std::map<std::string, std::string> folder;
@@ -173,7 +172,7 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
     }
     Run run;
     run.memory = &folder;
-    const bool succeeded = Generate(run, mode);
+    const bool succeeded = Generate(run, value);
     for (const std::string& name : run.images) result->bytes.push_back(std::move(folder[name]));
     return Finish(std::move(result), run, succeeded);
   } catch (...) {  // std::bad_alloc: nothing else is thrown
@@ -184,7 +183,7 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
 qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode) {
   try {
     const std::string named = path != nullptr ? path : "";
-    return GenerateInFolder(mode, path != nullptr ? &named : nullptr,
+    return GenerateInFolder(IntegerOf(mode), path != nullptr ? &named : nullptr,
                             [path](Run& run) { return run.system->openFolder(path, &run.folder); });
   } catch (...) {
     return nullptr;
@@ -226,7 +225,10 @@ size_t qv2gen_render(const qv2gen_diagnostic* diagnostic, qv2gen_language langua
     d.error = diagnostic->error;
     for (int n = 0; n < 4; ++n) d.numbers[n] = diagnostic->numbers[n];
     d.other = diagnostic->other != nullptr ? diagnostic->other : "";
-    for (size_t i = 0; i < diagnostic->match_count; ++i) d.matches.emplace_back(diagnostic->matches[i]);
+    // A caller-built count with no array, or a NULL name in it, has nothing there to read.
+    if (diagnostic->matches != nullptr)
+      for (size_t i = 0; i < diagnostic->match_count; ++i)
+        if (diagnostic->matches[i] != nullptr) d.matches.emplace_back(diagnostic->matches[i]);
     // A code past the table is read as the last attempt's failure.
     const int given = IntegerOf(diagnostic->code);
     const int code = given >= 0 && given < kCodes ? given : static_cast<int>(QV2GEN_CANNOT_CLOSE);

@@ -35,6 +35,10 @@ tidy() {
   sed -i 's/ -fno-gnu-unique//g' build-lint/compile_commands.json
   local out status=0
   out=$(printf '%s\n' "${tidied[@]}" | xargs -P 2 -n 1 clang-tidy -p build-lint --quiet 2>&1) || status=1
+  # The fuzz targets are built by clang alone (QUORVEL_FUZZ), so build-lint
+  # does not compile them; their flags are few.
+  out+=$(git ls-files 'tests/fuzz/*.cpp' | xargs -P 2 -I '{}' clang-tidy --quiet '{}' -- -std=c++17 -I. -Iromimage/include 2>&1) \
+    || status=1
   grep -v ' warnings generated\.$' <<< "$out" || true
   return $status
 }

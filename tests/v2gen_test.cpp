@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,9 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -277,6 +281,11 @@ Result RunCommand(const fs::path& workDir, const fs::path& captureDir, std::vect
       const char* asan = std::getenv("ASAN_OPTIONS");
       const std::string options = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
       setenv("ASAN_OPTIONS", options.c_str(), 1);
+      // clang's sanitizer runtime reads /proc/self/maps, before main, as
+      // many times as the addresses' layout makes it (10 or 12 closes): one
+      // layout for the traced run and the failing one keeps the count of
+      // calls the same. Where the system refuses, addresses stay random.
+      (void)personality(ADDR_NO_RANDOMIZE);
     }
     execvp(cargv[0], cargv.data());
     _exit(126);
@@ -1707,6 +1716,88 @@ TEST(LibraryDataTest, ArgumentsOutsideTheDocumentedOnesAreRefused) {
   ExpectFolder(root.path(), folder);
 }
 
+// Where two arguments are wrong, the mode is the one named; a negative mode
+// is held in numbers[0] as its 64-bit two's complement, which a cast to a
+// signed type gives back.
+TEST(LibraryDataTest, TheModeIsNamedFirstAndANegativeOneIsTwosComplement) {
+  const auto mode = [](int value) { return static_cast<qv2gen_mode>(value); };
+  for (qv2gen_result* made : {qv2gen_generate(nullptr, mode(2)), qv2gen_generate_in_folder("", mode(2))}) {
+    const LibraryResult result(made);
+    ASSERT_EQ(1u, qv2gen_diagnostic_count(result.get()));
+    EXPECT_STREQ("mode", qv2gen_diagnostic_at(result.get(), 0)->file);
+    EXPECT_EQ(2u, qv2gen_diagnostic_at(result.get(), 0)->numbers[0]);
+  }
+  for (const long long value : {-1LL, -2LL, static_cast<long long>(INT_MIN)}) {
+    const LibraryResult result(qv2gen_generate(nullptr, mode(static_cast<int>(value))));
+    ASSERT_EQ(1u, qv2gen_diagnostic_count(result.get()));
+    const unsigned long long held = qv2gen_diagnostic_at(result.get(), 0)->numbers[0];
+    EXPECT_EQ(~0ULL - static_cast<unsigned long long>(-value) + 1, held) << value;
+    EXPECT_EQ(value, static_cast<long long>(held)) << value;
+  }
+}
+
+// The inputs' bytes are copied: the caller may change or free them as soon
+// as the call returns, and the images stay as they were made.
+TEST(LibraryDataTest, InputsMayBeFreedOnceTheCallReturns) {
+  const Inputs in;
+  std::vector<std::string> held = {in.subsysC, in.program, in.bootBas, in.bootDos};
+  qv2gen_input given[QV2GEN_INPUTS];
+  for (int i = 0; i < QV2GEN_INPUTS; ++i)
+    given[i] = {reinterpret_cast<const unsigned char*>(held[i].data()), held[i].size()};
+  const LibraryResult result(qv2gen_generate(given, QV2GEN_COMPATIBLE));
+  // Overwritten first, so that a build without AddressSanitizer sees images that kept pointing at them.
+  for (std::string& bytes : held) bytes.assign(bytes.size(), '\x55');
+  held.clear();
+  held.shrink_to_fit();
+  ASSERT_EQ(2u, qv2gen_image_count(result.get()));
+  std::size_t size = 0;
+  const unsigned char* bytes = qv2gen_image_bytes(result.get(), 0, &size);
+  EXPECT_TRUE(SameBytes(SubsysCg(in), std::string(reinterpret_cast<const char*>(bytes), size)));
+  bytes = qv2gen_image_bytes(result.get(), 1, &size);
+  EXPECT_TRUE(SameBytes(Initiate(in), std::string(reinterpret_cast<const char*>(bytes), size)));
+}
+
+// A named pipe in an image's place holds the call until a reader opens it;
+// one in an input's place, until a writer opens it and closes it.
+// "INITIATE.ROM" is opened before its inputs, "BOOT_DOS.ROM" the last of them.
+TEST(LibraryDataTest, NamedPipesHoldTheCallUntilTheirOtherEnd) {
+  TempDir root;
+  const Inputs in;
+  Folder folder = InputFiles(in);
+  folder["BOOT_DOS.ROM"] = Fifo("");
+  folder["INITIATE.ROM"] = Fifo("");
+  MakeFolder(root.path(), folder);
+  std::atomic<bool> done{false};
+  qv2gen_result* made = nullptr;
+  std::thread run([&] {
+    made = qv2gen_generate_in_folder(root.path().c_str(), QV2GEN_COMPATIBLE);
+    done = true;
+  });
+  const auto held = [&done] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return !done;
+  };
+  EXPECT_TRUE(held()) << "returned with no reader on INITIATE.ROM";
+  const int reader = open((root.path() / "INITIATE.ROM").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  EXPECT_TRUE(held()) << "returned with no writer on BOOT_DOS.ROM";
+  const int writer = OpenPipeForWriting(root.path() / "BOOT_DOS.ROM");
+  ASSERT_GE(writer, 0);
+  EXPECT_TRUE(held()) << "returned before BOOT_DOS.ROM's writer closed it";
+  ASSERT_EQ(static_cast<ssize_t>(in.bootDos.size()), write(writer, in.bootDos.data(), in.bootDos.size()));
+  close(writer);
+  std::string image;
+  char buffer[4096];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+    image.append(buffer, static_cast<std::size_t>(n));
+  close(reader);
+  run.join();
+  const LibraryResult result(made);
+  EXPECT_EQ(1, qv2gen_succeeded(result.get()));
+  EXPECT_TRUE(SameBytes(Initiate(in), image));
+}
+
 // No inputs at all, and a folder that is not there: failures, not crashes.
 TEST(LibraryDataTest, NothingGivenIsAFailure) {
   const LibraryResult none(qv2gen_generate(nullptr, QV2GEN_NORMAL));
@@ -1763,6 +1854,29 @@ TEST(LibraryDataTest, RenderCutsAtAWholeCharacter) {
         << size;
     EXPECT_EQ(got, testutil::Convert(got, "UTF-8", "UTF-8")) << size;
   }
+}
+
+// A diagnostic that a caller filled in with a count of matches but no
+// array, or a NULL name in it, renders the names that it can read: none
+// where there is no array, the others where one is NULL.
+TEST(LibraryDataTest, RenderReadsOnlyTheMatchesThatAreThere) {
+  qv2gen_diagnostic d{};
+  d.kind = QV2GEN_FAILURE;
+  d.code = QV2GEN_INPUT_MATCHED_MORE_THAN_ONCE;
+  d.file = "SUBSYS_C.ROM";
+  d.match_count = 2;
+  char line[200] = {};
+  const std::string opening = "quorvel-v2gen: SUBSYS_C.ROM: cannot open for reading: ";
+  const std::size_t length = qv2gen_render(&d, QV2GEN_ENGLISH, line, sizeof line);
+  EXPECT_EQ(length, std::strlen(line));
+  EXPECT_EQ(opening + "0 files match it without regard to case: ; keep one of them", line);
+  const char* const names[] = {"SUBSYS_C.rom", nullptr, "subsys_c.rom"};
+  d.matches = names;
+  d.match_count = 3;
+  qv2gen_render(&d, QV2GEN_ENGLISH, line, sizeof line);
+  EXPECT_EQ(
+      opening + "2 files match it without regard to case: SUBSYS_C.rom and subsys_c.rom; keep one of them",
+      line);
 }
 
 // A reason depends on the error number and the language alone; a number

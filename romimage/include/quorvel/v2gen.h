@@ -67,7 +67,9 @@ enum {
 };
 
 /* One input file's bytes. bytes NULL: the file is absent, as a missing file
- * is to the command; an empty file is any other pointer with size 0. */
+ * is to the command; an empty file is any other pointer with size 0. The
+ * bytes are copied during the call: the caller may change or free them once
+ * it returns, and the result's images stay as they were made. */
 typedef struct {
   const unsigned char* bytes;
   size_t size;
@@ -103,12 +105,14 @@ typedef enum {
   QV2GEN_CANNOT_SYNC = 12,
   QV2GEN_CANNOT_RENAME = 13,
   /* A refused argument (since 0.7.0): file names it ("mode", "inputs" or
-   * "path"); for "mode", numbers[0] is the value given. Nothing was read or
-   * written. */
+   * "path"); where two are wrong, it names the mode. For "mode", numbers[0]
+   * is the value given; a negative one is held as its 64-bit two's
+   * complement (-1 as 18446744073709551615), which a cast to long long gives
+   * back. Nothing was read or written. */
   QV2GEN_INVALID_ARGUMENT = 14,
   /* A failed run's new file ("NAME.quorvel-XXXXXX.tmp", named by file)
    * could not be removed, and is left in the folder for the user to remove;
-   * the old image stays as it was. */
+   * the old image stays as it was. (Since 0.9.0.) */
   QV2GEN_CANNOT_REMOVE = 15
 } qv2gen_code;
 
@@ -121,8 +125,11 @@ typedef struct {
   const char* file; /* the file it names, as it is on disk */
   int error;        /* failures: the platform's errno value, 0 if none; see qv2gen_error_name */
   unsigned long long numbers[4];
-  const char* other;          /* see the code; NULL where it names none */
-  const char* const* matches; /* QV2GEN_..._MATCHED_MORE_THAN_ONCE: the names */
+  const char* other; /* see the code; NULL where it names none */
+  /* QV2GEN_..._MATCHED_MORE_THAN_ONCE: the names, as they are in the folder,
+   * in the order of their bytes (strcmp's: "SUBSYS_C.rom" before
+   * "subsys_c.rom"); NULL, with match_count 0, elsewhere. */
+  const char* const* matches;
   size_t match_count;
 } qv2gen_diagnostic;
 
@@ -150,7 +157,9 @@ qv2gen_result* qv2gen_generate(const qv2gen_input inputs[QV2GEN_INPUTS], qv2gen_
  * only when memory runs out; a folder that cannot be opened is a failure of
  * the result: one failure that names the folder as path gives it (ENOENT for
  * one that is missing, ENOTDIR for a file). Where the new file cannot be
- * removed either, QV2GEN_CANNOT_REMOVE names it.
+ * removed either, QV2GEN_CANNOT_REMOVE names it. A named pipe in an image's
+ * place makes the call wait until a reader opens it, and one in an input's
+ * place until a writer opens it and closes it.
  * On POSIX path is bytes, as the system takes them. On Windows it is UTF-8,
  * and bytes that are not valid UTF-8 are read in the ANSI code page, as the
  * ANSI calls read them; every call is Windows' wide one, on the path made
@@ -161,7 +170,7 @@ qv2gen_result* qv2gen_generate_in_folder(const char* path, qv2gen_mode mode);
 /* The same for a Windows program that holds its path in UTF-16: path as the
  * wide calls take it (NULL: the current working directory; L"" and a mode
  * outside the enum are refused as above). A failure names the folder in
- * UTF-8, as every name of a result is. */
+ * UTF-8, as every name of a result is. (Since 0.9.0.) */
 qv2gen_result* qv2gen_generate_in_folder_w(const wchar_t* path, qv2gen_mode mode);
 #endif
 
@@ -200,7 +209,9 @@ const qv2gen_diagnostic* qv2gen_diagnostic_at(const qv2gen_result* result, size_
  * that language, whatever the process's locale ("error N" for a number it
  * does not know). A language outside the enum is English; a code outside it
  * renders as QV2GEN_CANNOT_CLOSE. A NULL diagnostic writes nothing and
- * returns 0; buffer may be NULL when size is 0. */
+ * returns 0; buffer may be NULL when size is 0.
+ * Of matches, only what can be read is rendered: a NULL matches is none,
+ * whatever match_count says, and a NULL name in it is left out. */
 size_t qv2gen_render(const qv2gen_diagnostic* diagnostic, qv2gen_language language, char* buffer,
                      size_t size);
 
