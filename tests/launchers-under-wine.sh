@@ -440,8 +440,10 @@ done
 
 # Called from a script whose standard input stays open and silent: no wait,
 # and the script gets the tool's status, here a failure (no INITIATE.BIN).
-# Seconds are plenty where nothing waits, even under QEMU.
-limit=60
+# Two minutes are plenty where nothing waits, even under QEMU on a busy
+# machine, where each program that Wine starts (the tool, and fc at least
+# once for the launcher's closing lines) takes seconds.
+limit=120
 mv "$work/dumps/INITIATE.BIN" "$work/INITIATE.BIN"
 rm -rf "$work/expected-failure" "$work/expected-failure-compatible"
 expect "$work/expected-failure"
