@@ -1,7 +1,10 @@
 @echo off
 rem Makes SUBSYSCG.ROM and INITIATE.ROM only (quorvel-v2gen -compatiblerom),
 rem leaving SUBSYS_A.ROM and SUBSYS_B.ROM as they are; otherwise the same as
-rem make-v2-images.bat, which does the work. It hands over without "call",
+rem make-v2-images.bat, which does the work: with nothing dropped and no V1
+rem dump beside it, it runs nothing and says what to do, and after a run it
+rem names the folder and, when the run failed, which of those two images are
+rem new or changed, as before, or not there. It hands over without "call",
 rem which would double the carets and percent signs of a quoted name; the
 rem status of make-v2-images.bat reaches whoever called this file.
 if not exist "%~dp0make-v2-images.bat" goto unpack
