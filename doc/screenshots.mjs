@@ -19,7 +19,7 @@ const source = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const SOURCES = ['web/index.html', 'web/style.css', 'web/texts.js'];
 const SIZES = {
   '': { width: 900, height: 800, fullPage: true },
-  '-phone': { width: 390, height: 844, deviceScaleFactor: 2, fullPage: false },
+  '-phone': { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true, fullPage: false },
 };
 
 const puppeteer = requireFrom(nodeModules)('puppeteer-core');

@@ -774,7 +774,9 @@ for (const locale of ['en-US', 'ja-JP']) {
 
 // ---- A first try, as a new user makes it, on a phone's screen too ---------------
 
-const PHONE = { width: 390, height: 844 };
+// A phone's screen, touched where the engine's driver can say so (WebKit's
+// sets the size alone).
+const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true };
 
 // Whether all of an element is on the screen.
 const onScreen = (page, selector) => page.$eval(selector, (element) => {
