@@ -194,37 +194,33 @@ static void run_both(const wchar_t* path, const qv2gen_result* memory, qv2gen_mo
   qv2gen_free(result);
 }
 
-/* A folder that is missing, and a file given as one, through both entry points. */
-static void run_missing(const wchar_t* path, const char* what) {
+/* A path that is no folder (kind: "missing" or "a file"), through both entry
+ * points: each fails naming it, in UTF-8, with error. */
+static void check_no_folder(const wchar_t* path, const char* what, const char* kind, int error,
+                            const char* name) {
   char line[256];
   char* utf8 = narrow(path, CP_UTF8);
   qv2gen_result* result = qv2gen_generate_in_folder(utf8, QV2GEN_NORMAL);
-  snprintf(line, sizeof line, "%s, missing, in UTF-8: fails naming the folder, ENOENT", what);
-  check_folder_failure(result, utf8, ENOENT, line);
+  snprintf(line, sizeof line, "%s, %s, in UTF-8: fails naming it, %s", what, kind, name);
+  check_folder_failure(result, utf8, error, line);
   qv2gen_free(result);
   result = qv2gen_generate_in_folder_w(path, QV2GEN_NORMAL);
-  snprintf(line, sizeof line, "%s, missing, in UTF-16: fails naming the folder in UTF-8, ENOENT", what);
-  check_folder_failure(result, utf8, ENOENT, line);
+  snprintf(line, sizeof line, "%s, %s, in UTF-16: fails naming it in UTF-8, %s", what, kind, name);
+  check_folder_failure(result, utf8, error, line);
   qv2gen_free(result);
   free(utf8);
 }
 
+static void run_missing(const wchar_t* path, const char* what) {
+  check_no_folder(path, what, "missing", ENOENT, "ENOENT");
+}
+
 static void run_file(const wchar_t* path, const char* what) {
-  char line[256];
   wchar_t whole[2048];
   extended(path, whole, 2048);
   HANDLE handle = CreateFileW(whole, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  char* utf8 = narrow(path, CP_UTF8);
-  qv2gen_result* result = qv2gen_generate_in_folder(utf8, QV2GEN_NORMAL);
-  snprintf(line, sizeof line, "%s, a file, in UTF-8: fails naming it, ENOTDIR", what);
-  check_folder_failure(result, utf8, ENOTDIR, line);
-  qv2gen_free(result);
-  result = qv2gen_generate_in_folder_w(path, QV2GEN_NORMAL);
-  snprintf(line, sizeof line, "%s, a file, in UTF-16: fails naming it in UTF-8, ENOTDIR", what);
-  check_folder_failure(result, utf8, ENOTDIR, line);
-  qv2gen_free(result);
-  free(utf8);
+  check_no_folder(path, what, "a file", ENOTDIR, "ENOTDIR");
 }
 
 /* An old image that another program holds open, so that the new one cannot
