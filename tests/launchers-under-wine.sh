@@ -248,7 +248,7 @@ closing() {
     if [ "$language" = en ]; then
       ends "$name" "Not all images were made. Folder: $folder"
     else
-      ends "$name" "すべてのイメージは作れませんでした。フォルダー：$folder"
+      ends "$name" "作れなかったイメージがあります。フォルダー：$folder"
     fi
     return
   fi
@@ -257,7 +257,7 @@ closing() {
     lines=("Not all images were made. In $folder:")
     made="  new or changed: " kept="  as before this run: " absent="  not there: "
   else
-    lines=("すべてのイメージは作れませんでした。$folder のイメージ：")
+    lines=("作れなかったイメージがあります。$folder のイメージ：")
     made="  新しくできたか、変わったもの：" kept="  実行前と同じもの：" absent="  ないもの："
   fi
   [ -z "$3" ] || lines+=("$made$3")

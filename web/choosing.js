@@ -95,7 +95,6 @@ function show() {
     const file = chosen.get(name);
     row.classList.toggle('missing', !file);
     const cell = row.cells[1];
-    row.querySelector('.pick button').textContent = file ? text.repick : text.pick;
     if (file) {
       // On a phone the column's heading is hidden: the cell names itself.
       const heading = document.createElement('span');

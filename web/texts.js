@@ -12,7 +12,7 @@ const en = {
   privacy: 'Your files stay on this device: the page sends nothing anywhere.',
   chooseHeading: '1. Choose your V1 files',
   dropHere: 'Tap or click to choose files (or drop them here)',
-  dropHint: 'All four at once or one at a time, or a .zip of them. A file with another name (say BOOT_DOS (1).ROM): choose it with “Choose” in the row of the file it is.',
+  dropHint: 'All four at once or one at a time, or a .zip of them. If a file has another name (say BOOT_DOS (1).ROM), choose it with “Choose” in the row of the file it really is.',
   chooseFiles: 'Choose files or a .zip',
   chooseFolder: 'Choose a folder',
   chooseFolderWrite: 'Choose the folder of your dumps (the images are written there too)',
@@ -20,7 +20,6 @@ const en = {
     ? 'All 4 files chosen: press Run below.'
     : count + ' of 4 chosen; still missing: ' + listOf(missing, ' and ', ', ', () => '', 4) + '.'),
   pick: 'Choose',
-  repick: 'Change',
   chosenAs: 'Chosen: ',
   pickLabel: (name) => 'Choose the file to use as ' + name,
   // guess: the needed file whose name this one is with a copy's mark taken off ("BOOT_DOS (1).ROM"), if any.
@@ -116,14 +115,13 @@ const ja = {
     ? '4 個すべて選びました。下の「実行」を押してください。'
     : '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、') + '。'),
   pick: '選ぶ',
-  repick: '選び直す',
   chosenAs: '選んだファイル：',
   pickLabel: (name) => name + ' として使うファイルを選ぶ',
   unknownName: (file, guess) => (guess
     ? file + ' は、ファイル名が ' + guess + ' と違うため使っていません。' + guess + ' のことなら、下の表の ' + guess + ' の行にある「選ぶ」で、このファイルを選んでください。'
-    : file + ' は、ファイル名が必要な 4 個のどれとも違うため使っていません。4 個のうちのどれかなら、下の表でその名前の行にある「選ぶ」で選んでください。'),
+    : file + ' は、ファイル名が必要な 4 個のどれとも違うため使っていません。4 個のうちのどれかなら、下の表の本来の名前の行にある「選ぶ」で選んでください。'),
   duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' 個あるため、どれも使っていません（'
-    + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '）。正しいものを ' + name + ' の行の「選ぶ」で選んでください。',
+    + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '）。正しいものを、下の表の ' + name + ' の行にある「選ぶ」で選んでください。',
   compatible: 'SUBSYSCG.ROM と INITIATE.ROM だけを作る',
   compatibleSwitch: '（-compatiblerom）',
   compatibleHint: 'ふつうはチェックしないでください。手元の SUBSYS_A.ROM と SUBSYS_B.ROM をそのまま使いたいときだけチェックします。',
@@ -141,7 +139,7 @@ const ja = {
   warned: (count, files) => '完了（警告 ' + count + ' 件）：イメージは作成しましたが、' + files.join('、')
     + ' は正しくない可能性があります（上の表を参照）。このままではエミュレーター上でマシンが起動しないことがあります。吸い出し直すか、正しいファイルを選び直してから、もう一度実行してください。',
   missing: (names) => 'まだ作成できません。' + names.join('、') + ' が選ばれていません。' + (names.length === 1
-    ? '上の表のその行の「選ぶ」で選んでから、もう一度「実行」を押してください。'
+    ? '上の表の ' + names[0] + ' の行にある「選ぶ」で選んでから、もう一度「実行」を押してください。'
     : '上の大きなボタンでまとめて選ぶか、表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。'),
   failed: 'エラー：イメージを作成できませんでした。理由は下の「詳細（コマンドの出力）」にあります。',
   copiedShort: 'コピーしました',
@@ -184,7 +182,7 @@ const ja = {
   encrypted: (zip, entry) => zip + '/' + entry + ' は暗号化されています。パスワードで展開して、ファイルを選んでください。',
   method: (zip, entry, name, number) => zip + '/' + entry + ' は' + (name ? ' ' + name : '圧縮方式 ' + number) + ' で圧縮されていて、このページでは読めません。展開してファイルを選ぶか、標準の圧縮方式（Deflate）で .zip を作り直してください。',
   entryUnreadable: (zip, entry, reason) => zip + '/' + entry + ' を読めません（詳細：' + reason + '）。ダンプから .zip を作り直してください。',
-  fixFirst: 'まだ作成できません。上のファイルの選択に表示した問題を直してから（各行の「選ぶ」で正しいファイルを選べます）、もう一度「実行」を押してください。',
+  fixFirst: 'まだ作成できません。上に出ている注意を読んで、表の行の「選ぶ」で正しいファイルを選んでから、もう一度「実行」を押してください。',
   nothingChosen: '選んだものの中に V1 用のファイルがありません（ほかのファイルは無視します）。',
   dropFailed: (reason) => 'ドロップしたものをブラウザーが読めません（詳細：' + reason + '）。',
   folderFailed: (reason) => 'ブラウザーがフォルダーを読めません（詳細：' + reason + '）。',

@@ -219,7 +219,7 @@ if defined kept echo   as before this run: %kept:~1%
 if defined absent echo   not there: %absent:~1%
 exit /b 0
 :failed_ja
-for %%P in (.) do echo すべてのイメージは作れませんでした。%%~fP のイメージ：
+for %%P in (.) do echo 作れなかったイメージがあります。%%~fP のイメージ：
 if defined made echo   新しくできたか、変わったもの：%made:~1%
 if defined kept echo   実行前と同じもの：%kept:~1%
 if defined absent echo   ないもの：%absent:~1%
@@ -229,7 +229,7 @@ if "%language%"=="ja" goto failed_folder_ja
 for %%P in (.) do echo Not all images were made. Folder: %%~fP
 exit /b 0
 :failed_folder_ja
-for %%P in (.) do echo すべてのイメージは作れませんでした。フォルダー：%%~fP
+for %%P in (.) do echo 作れなかったイメージがあります。フォルダー：%%~fP
 exit /b 0
 :succeeded
 if "%language%"=="ja" goto succeeded_ja

@@ -379,7 +379,7 @@ async function expectRunRefused(page, locale = 'en-US') {
   stepTo('running with a problem standing');
   await page.click('#run');
   const fixFirst = locale === 'ja-JP'
-    ? 'まだ作成できません。上のファイルの選択に表示した問題を直してから（各行の「選ぶ」で正しいファイルを選べます）、もう一度「実行」を押してください。'
+    ? 'まだ作成できません。上に出ている注意を読んで、表の行の「選ぶ」で正しいファイルを選んでから、もう一度「実行」を押してください。'
     : 'Nothing is made yet: first mend what the choice above says is wrong (“Choose” in a file\'s row takes the right file), then press Run again.';
   assert.equal(await text(page, '#outcome'), fixFirst);
   assert.equal(await hidden(page, '#console-section'), true);
@@ -582,7 +582,7 @@ const CASES = [
   }),
   ...[['en-US', 'Nothing is made yet: BOOT_DOS.ROM is not chosen. Choose it with “Choose” in its row of the table above, then press Run again.',
     'quorvel-v2gen: BOOT_DOS.ROM: cannot open for reading: No such file or directory'],
-  ['ja-JP', 'まだ作成できません。BOOT_DOS.ROM が選ばれていません。上の表のその行の「選ぶ」で選んでから、もう一度「実行」を押してください。',
+  ['ja-JP', 'まだ作成できません。BOOT_DOS.ROM が選ばれていません。上の表の BOOT_DOS.ROM の行にある「選ぶ」で選んでから、もう一度「実行」を押してください。',
     'quorvel-v2gen: BOOT_DOS.ROM: 読み込み用に開けません: そのようなファイルやディレクトリはありません'],
   ].map(([locale, outcome, diagnostic]) => ({
     name: 'a missing input: the tool says which, and nothing is offered, ' + locale,
