@@ -31,6 +31,10 @@ endforeach()
 set_target_properties(quorvel-v2gen-script PROPERTIES OUTPUT_NAME quorvel-v2gen-page)
 set_target_properties(quorvel-v2gen-module PROPERTIES OUTPUT_NAME quorvel-v2gen SUFFIX .mjs)
 target_link_options(quorvel-v2gen-module PRIVATE -sEXPORT_ES6=1)
+# em++ makes quorvel-v2gen.wasm on the way to both quorvel-v2gen.mjs and the
+# command's quorvel-v2gen.js: linked at once (make -j), each could take the
+# other's and fail in wasm-opt. One after the other, each has its own.
+add_dependencies(quorvel-v2gen-module quorvel-v2gen)
 
 add_executable(quorvel-v2gen-node frontend/main.cpp)
 target_link_libraries(quorvel-v2gen-node PRIVATE quorvel_frontend)
