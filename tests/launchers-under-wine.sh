@@ -19,7 +19,10 @@
 # (8.0) finds any two files the same, so the launchers are run with a
 # stand-in for Windows' fc on Wine's PATH, and once without it, where they
 # must name only the folder.
-# usage: tests/launchers-under-wine.sh LOADER UNPACKED_ZIP_FOLDER NATIVE_TOOL STARTER
+# usage: tests/launchers-under-wine.sh LOADER UNPACKED_ZIP_FOLDER NATIVE_TOOL STARTER [ROUND...]
+#   ROUND: en, ja, ja-utf8 or en-utf8 (the Wine's language, and whether its
+#   console is in UTF-8); all four when none is given. Each run of this
+#   script works in a folder of its own: two may share a Wine prefix at once.
 #   STARTER: start-command-line.exe of the Windows build, which starts a
 #   command line exactly as Explorer does; beside it, compare-bytes.exe, the
 #   stand-in for fc. Run by tests/run-under-wine.sh, whose Wine prefix and
@@ -29,6 +32,8 @@ loader=$1
 unpacked=$(realpath "$2")
 native=$(realpath "$3")
 starter=$(realpath "$4")
+rounds=("${@:5}")
+[ ${#rounds[@]} -gt 0 ] || rounds=(en ja ja-utf8 en-utf8)
 # The arguments read as UTF-8; the language is set for each round below.
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
@@ -270,7 +275,7 @@ closing() {
 # character that cmd treats specially.
 all_names=("my dumps" "ダンプ" "R&D" "R&D (old) !x ^y" "a,b;c=d'e")
 # Each round: the Wine's language and whether its console is in UTF-8.
-for round in en ja ja-utf8 en-utf8; do
+for round in "${rounds[@]}"; do
 language=${round%-utf8}
 names=("${all_names[@]}")
 console=""

@@ -48,8 +48,34 @@ QUORVEL_V2GEN="$exe" QUORVEL_V2GEN_EMULATOR="$loader" bash "$(dirname "$0")/run-
   --gtest_filter='Cases/V2GenTest.*:Cases/TerminalTest.*:InterruptedRunTest.*:HeldOpenTest.*'
 
 if [ $# -ge 6 ]; then
+  # Two at once, a language each: each launcher's run is a chain of programs
+  # (cmd, the tool, fc) that keeps one core busy at most. Each in a Wine
+  # session of its own, for one session has one language at a time: the
+  # prefix, written out whole once its server has ended, is copied.
   echo "The launchers of the Windows zip under $loader"
-  bash "$(dirname "$0")/launchers-under-wine.sh" "$loader" "$4" "$5" "$6"
+  "$WINESERVER" -k || true
+  "$WINESERVER" -w || true
+  logs=$(mktemp -d)
+  rm -rf "$WINEPREFIX-ja"
+  cp -a "$WINEPREFIX" "$WINEPREFIX-ja"
+  zip_folder=$4 native=$5 start=$6
+  launchers() {
+    local prefix=$1
+    shift
+    wine_session "$loader" "$prefix" win32 "$logs/wineboot-$1.log" || return 1
+    trap '"$WINESERVER" -k || true' EXIT
+    bash "$(dirname "$0")/launchers-under-wine.sh" "$loader" "$zip_folder" "$native" "$start" "$@"
+  }
+  (launchers "$WINEPREFIX" en en-utf8) > "$logs/en" 2>&1 &
+  english=$!
+  (launchers "$WINEPREFIX-ja" ja ja-utf8) > "$logs/ja" 2>&1 &
+  japanese=$!
+  failed=""
+  wait "$english" || failed="$failed English"
+  wait "$japanese" || failed="$failed Japanese"
+  cat "$logs/en" "$logs/ja"
+  rm -rf "$logs" "$WINEPREFIX-ja"
+  [ -z "$failed" ] || { echo "the launchers failed under Wine in:$failed" >&2; exit 1; }
 fi
 
 starter="$(dirname "$exe")/own-console.exe"

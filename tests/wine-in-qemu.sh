@@ -3,6 +3,8 @@
 # for hosts whose kernel runs no 32-bit x86 programs, and prints the loader to
 # give to tests/run-under-wine.sh.
 # usage: tests/wine-in-qemu.sh FOLDER   (FOLDER: in the build tree, made afresh)
+#        tests/wine-in-qemu.sh --install   (installs, sets nothing up: CI does
+#        it while other parts run, for apt's downloads take a minute)
 #
 # What it installs, with apt, as root:
 # - qemu-user from bookworm-backports (tests/install-qemu-user.sh says why);
@@ -25,16 +27,21 @@
 # - wineserver, a link to wineserver64, which run-under-wine.sh takes for the
 #   server because it stands beside the loader.
 set -euo pipefail
-folder=$(realpath -m "$1")
 here=$(dirname "$0")
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
-bash "$here/install-qemu-user.sh" >&2
-$sudo dpkg --add-architecture i386
-$sudo apt-get update >&2
-$sudo apt-get install -y --no-install-recommends wine32:i386 libwine:i386 wine64 >&2
+packages=(wine32:i386 libwine:i386 wine64)
+# Once installed (by --install, say), nothing is asked of apt again.
+if [ "${1:-}" = --install ] || ! command -v qemu-i386 > /dev/null || ! dpkg-query -W "${packages[@]}" > /dev/null 2>&1; then
+  bash "$here/install-qemu-user.sh" >&2
+  $sudo dpkg --add-architecture i386
+  $sudo apt-get update >&2
+  $sudo apt-get install -y --no-install-recommends "${packages[@]}" >&2
+fi
+[ "${1:-}" != --install ] || exit 0
+folder=$(realpath -m "$1")
 
 rm -rf "$folder"
 mkdir -p "$folder/lib/wine" "$folder/lib/i386-linux-gnu" "$folder/share"
