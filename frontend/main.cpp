@@ -14,6 +14,10 @@
 
 namespace {
 
+// The status of a run that made every image but whose closing line standard
+// output refused (255 on POSIX, -1 on Windows).
+constexpr int kClosingLineRefused = -1;
+
 // Banner lines 2 and 3 are Shift_JIS (code page 932) bytes, escaped so that
 // the encoding of this source file cannot change them. The strings are split
 // where a hex escape is followed by a character that is itself a hex digit.
@@ -118,7 +122,7 @@ int MakeImages(int argc, char** argv, Language language, DiagnosticEncoding enco
     refused.attempt = Attempt::kWrite;
     refused.error = errno;
     WriteDiagnostic(Render(refused, language), language, encoding);
-    return -1;
+    return kClosingLineRefused;
   }
   return 0;
 }
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
     // Not examined: the status is decided, and the words go to the window itself.
     (void)std::fflush(stdout);
     (void)std::fflush(stderr);
-    ShowAndWaitForKey(OwnWindowWords(language, status == 0, WorkingFolder()));
+    ShowAndWaitForKey(OwnWindowWords(language, status == 0 || status == kClosingLineRefused, WorkingFolder()));
   }
   return status;
 }

@@ -26,7 +26,7 @@ const Text kRunItInTheirFolder = {
     "or copy quorvel-v2gen.exe into it and double-click it there.",
     u8"quorvel-v2gen.exe は、実行したフォルダーにある V1 のダンプから、\n"
     u8"同じフォルダーに V2 のイメージを作ります。\n"
-    u8"今回のフォルダーは \"{1}\" です。\n"
+    u8"実行したフォルダーは \"{1}\" です。\n"
     u8"ダンプが別のフォルダーにあるときは、そのフォルダーを make-v2-images.bat に\n"
     u8"ドロップするか、quorvel-v2gen.exe をそのフォルダーにコピーして\n"
     u8"ダブルクリックしてください。"};

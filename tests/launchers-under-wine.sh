@@ -245,7 +245,7 @@ closing() {
     if [ "$language" = en ]; then
       ends "$name" "The images are in this folder: $folder" "If needed, copy them into your emulator's ROM folder."
     else
-      ends "$name" "イメージはこのフォルダーにあります：$folder" "必要なら、V2 用の ROM を置くフォルダーにコピーしてください。"
+      ends "$name" "イメージはこのフォルダーにあります：$folder" "必要なら、エミュレーターの ROM フォルダーにコピーしてください。"
     fi
     return
   fi
@@ -327,7 +327,7 @@ for mode in normal compatible; do
       "Drop the folder of your V1 dumps, or one of the dumps, on this file."
   else
     said "\"$missing\" というフォルダーやファイルは見つかりません。" \
-      "V1 のダンプがあるフォルダーか、ダンプのどれか 1 個をドロップしてください。"
+      "V1 のダンプがあるフォルダーか、ダンプのどれか 1 個を、" "$(basename "$launcher") にドロップしてください。"
   fi || fail "$mode: no message for what does not exist"
   # Run from inside the unopened zip, Explorer gives it a folder of its own.
   mkdir "$work/alone"
@@ -368,8 +368,8 @@ for mode in normal compatible; do
         "Or copy the files of this zip into that folder, and double-click" "$base there."
     else
       ends "$name" "$base と同じフォルダーに V1 のダンプがありません。" \
-        "V1 のダンプ（BOOT_BAS.ROM、BOOT_DOS.ROM、SUBSYS_C.ROM、INITIATE.BIN）の" \
-        "あるフォルダーを、$base にドロップしてください。" \
+        "V1 のダンプ（BOOT_BAS.ROM、BOOT_DOS.ROM、SUBSYS_C.ROM、INITIATE.BIN）が入った" \
+        "フォルダーを、$base にドロップしてください。" \
         "または、この zip のファイルをすべてそのフォルダーにコピーして、そこにある" \
         "$base をダブルクリックしてください。"
     fi

@@ -147,7 +147,7 @@ for language in en ja; do
     else
       shown "quorvel-v2gen.exe は、実行したフォルダーにある V1 のダンプから、" \
         "同じフォルダーに V2 のイメージを作ります。" \
-        "今回のフォルダーは \"$(windows "$1")\" です。" \
+        "実行したフォルダーは \"$(windows "$1")\" です。" \
         "ダンプが別のフォルダーにあるときは、そのフォルダーを make-v2-images.bat に" \
         "ドロップするか、quorvel-v2gen.exe をそのフォルダーにコピーして" \
         "ダブルクリックしてください。" "$close"

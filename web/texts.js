@@ -11,7 +11,9 @@ const en = {
   intro: 'Choose your Quorvel V1 files (SUBSYS_C.ROM, INITIATE.BIN, BOOT_BAS.ROM, BOOT_DOS.ROM), or a .zip of them, then press Run: the page makes SUBSYSCG.ROM, SUBSYS_A.ROM, SUBSYS_B.ROM and INITIATE.ROM with the same code as the quorvel-v2gen command.',
   privacy: 'Your files stay on this device: the page sends nothing anywhere.',
   chooseHeading: '1. Choose your V1 files',
-  dropHere: 'Tap or click to choose files (or drop them here)',
+  // The second part never breaks inside; the first's space is the break before it.
+  dropHere: 'Tap or click to choose files ',
+  dropAlso: '(or drop them here)',
   dropHint: 'All four at once or one at a time, or a .zip of them. If a file has another name (say BOOT_DOS (1).ROM), choose it with “Choose” in the row of the file it really is.',
   chooseFiles: 'Choose files or a .zip',
   chooseFolder: 'Choose a folder',
@@ -106,19 +108,22 @@ const ja = {
   intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）か、それらをまとめた .zip を選んで、「実行」を押してください。コマンド版の quorvel-v2gen と同じ処理で、SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作ります。',
   privacy: 'ファイルがお使いの機器の外に送られることはありません。',
   chooseHeading: '1. V1 用のファイルを選ぶ',
-  dropHere: 'タップまたはクリックしてファイルを選ぶ（ドロップも可）',
+  dropHere: 'タップまたはクリックしてファイルを選ぶ',
+  dropAlso: '（ドロップも可）',
   dropHint: '4 個を一度に選んでも、1 個ずつ選んでもかまいません。4 個を入れた .zip も選べます。ファイル名が違うとき（例：BOOT_DOS (1).ROM）は、下の表の該当する行の「選ぶ」で選んでください。',
   chooseFiles: 'ファイルまたは .zip を選ぶ',
   chooseFolder: 'フォルダーを選ぶ',
   chooseFolderWrite: 'ダンプのフォルダーを選ぶ（イメージもそこに書き出す）',
-  status: (count, missing) => (missing.length === 0
-    ? '4 個すべて選びました。下の「実行」を押してください。'
-    : '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、') + '。'),
+  status: (count, missing) => {
+    if (missing.length === 0) return '4 個すべて選びました。下の「実行」を押してください。';
+    if (count === 0) return 'まだ 1 個も選ばれていません。';
+    return '4 個中 ' + count + ' 個を選びました。未選択：' + missing.join('、') + '。';
+  },
   pick: '選ぶ',
   chosenAs: '選んだファイル：',
   pickLabel: (name) => name + ' として使うファイルを選ぶ',
   unknownName: (file, guess) => (guess
-    ? file + ' は、ファイル名が ' + guess + ' と違うため使っていません。' + guess + ' のことなら、下の表の ' + guess + ' の行にある「選ぶ」で、このファイルを選んでください。'
+    ? file + ' は、ファイル名が ' + guess + ' と違うため使っていません。' + guess + ' として使うなら、下の表の ' + guess + ' の行にある「選ぶ」で、このファイルを選んでください。'
     : file + ' は、ファイル名が必要な 4 個のどれとも違うため使っていません。4 個のうちのどれかなら、下の表の本来の名前の行にある「選ぶ」で選んでください。'),
   duplicate: (name, files) => name + ' に該当するファイルが ' + files.length + ' 個あるため、どれも使っていません（'
     + listOf(files, '、', '、', (n) => ' ほか ' + n + ' 個') + '）。正しいものを、下の表の ' + name + ' の行にある「選ぶ」で選んでください。',
@@ -143,7 +148,7 @@ const ja = {
     : '上の大きなボタンでまとめて選ぶか、表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。'),
   failed: 'エラー：イメージを作成できませんでした。理由は下の「詳細（コマンドの出力）」にあります。',
   copiedShort: 'コピーしました',
-  selectedShort: '選択しました。Ctrl+C でコピーできます',
+  selectedShort: '選択しました。Ctrl+C キーでコピーできます',
   title: 'Quorvel V1 用のファイルから V2 用の ROM イメージを作る',
   description: 'Quorvel V1 のダンプから、V2 に必要な ROM イメージ（SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM）をブラウザーで作成します。ファイルはどこにも送りません。',
   folderPickHint: '選んだフォルダーからダンプを読み込みます。',
@@ -155,7 +160,7 @@ const ja = {
     folderNamed: '同じ名前のフォルダーがあります',
     gone: 'フォルダーがなくなっています',
     full: 'ディスクがいっぱいです',
-    readOnly: 'フォルダーか古いイメージが書き込みできない状態です（読み取り専用、ほかのプログラムが使用中など）',
+    readOnly: 'フォルダーか古いイメージが書き込めない状態です（読み取り専用、ほかのプログラムが使用中など）',
     ambiguous: (names) => '大文字と小文字だけが違うファイルが複数あります：' + names.join('、'),
     other: (reason) => '詳細：' + reason,
   },

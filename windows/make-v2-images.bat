@@ -78,8 +78,8 @@ set status=1
 goto end
 :no_dumps_ja
 echo %launcher% と同じフォルダーに V1 のダンプがありません。
-echo V1 のダンプ（BOOT_BAS.ROM、BOOT_DOS.ROM、SUBSYS_C.ROM、INITIATE.BIN）の
-echo あるフォルダーを、%launcher% にドロップしてください。
+echo V1 のダンプ（BOOT_BAS.ROM、BOOT_DOS.ROM、SUBSYS_C.ROM、INITIATE.BIN）が入った
+echo フォルダーを、%launcher% にドロップしてください。
 echo または、この zip のファイルをすべてそのフォルダーにコピーして、そこにある
 echo %launcher% をダブルクリックしてください。
 set status=1
@@ -98,7 +98,8 @@ set status=1
 goto end
 :not_found_ja
 echo "%given%" というフォルダーやファイルは見つかりません。
-echo V1 のダンプがあるフォルダーか、ダンプのどれか 1 個をドロップしてください。
+echo V1 のダンプがあるフォルダーか、ダンプのどれか 1 個を、
+echo %launcher% にドロップしてください。
 set status=1
 goto end
 
@@ -210,7 +211,9 @@ if defined snapshot for %%I in (%images%) do call :compare %%I
 if defined snapshot rd /s /q "%snapshot%" 2> nul
 if defined unknown set "snapshot="
 echo.
+rem -1: every image was made, only the tool's closing line was refused.
 if "%status%"=="0" goto succeeded
+if "%status%"=="-1" goto succeeded
 if not defined snapshot goto failed_folder
 if "%language%"=="ja" goto failed_ja
 for %%P in (.) do echo Not all images were made. In %%~fP:
@@ -238,7 +241,7 @@ echo If needed, copy them into your emulator's ROM folder.
 exit /b 0
 :succeeded_ja
 for %%P in (.) do echo イメージはこのフォルダーにあります：%%~fP
-echo 必要なら、V2 用の ROM を置くフォルダーにコピーしてください。
+echo 必要なら、エミュレーターの ROM フォルダーにコピーしてください。
 exit /b 0
 
 :compare

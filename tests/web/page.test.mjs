@@ -794,7 +794,7 @@ const FIRST_TRY = {
     saved: 'Your browser saves quorvel-v2-images.zip with its downloads (on an iPhone with Safari: the Files app, Downloads; tap the .zip there to unzip it). Unzip it and move the images into your emulator\'s ROM folder.',
   },
   'ja-JP': {
-    renamed: 'BOOT_DOS (1).ROM は、ファイル名が BOOT_DOS.ROM と違うため使っていません。BOOT_DOS.ROM のことなら、下の表の BOOT_DOS.ROM の行にある「選ぶ」で、このファイルを選んでください。',
+    renamed: 'BOOT_DOS (1).ROM は、ファイル名が BOOT_DOS.ROM と違うため使っていません。BOOT_DOS.ROM として使うなら、下の表の BOOT_DOS.ROM の行にある「選ぶ」で、このファイルを選んでください。',
     threeChosen: '4 個中 3 個を選びました。未選択：BOOT_DOS.ROM。',
     allChosen: '4 個すべて選びました。下の「実行」を押してください。',
     twoMissing: 'まだ作成できません。INITIATE.BIN、BOOT_DOS.ROM が選ばれていません。上の大きなボタンでまとめて選ぶか、表のそれぞれの行の「選ぶ」で選んでから、もう一度「実行」を押してください。',
@@ -1014,14 +1014,32 @@ test('served: a Japanese reader sent on from the English page: its script does n
   await close();
 });
 
+// Waits until the page shown is the one in the language given, loaded
+// whole. A wait inside the page would be lost when the page is replaced
+// (Firefox's driver then waited for ever, about one run in ten under load):
+// each look is a question of its own, and a look that the replacement cut
+// off is asked again.
+async function languageShown(page, lang) {
+  stepTo('waiting for the page in ' + lang);
+  for (let look = 0; look < 600; look++) {
+    try {
+      if (await page.evaluate(() => document.readyState === 'complete' && document.documentElement.lang) === lang) return;
+    } catch {
+      // The page was being replaced: ask the next one.
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail('the page in ' + lang + ' was not shown');
+}
+
 // The link between the two pages: a Japanese reader who chooses English
 // stays on the English page.
 test('served: each page links to the other, and a Japanese reader who chooses English stays there', async () => {
   const { page, close } = await open(WAYS[0], 'ja-JP');
-  await page.waitForFunction(() => document.documentElement.lang === 'ja');
+  await languageShown(page, 'ja');
   assert.equal(await text(page, '#other-language'), 'English');
   await page.click('#other-language');
-  await page.waitForFunction(() => document.documentElement.lang === 'en' && document.readyState === 'complete');
+  await languageShown(page, 'en');
   assert.equal(await text(page, 'h1'), 'Quorvel V2 ROM images from the V1 files');
   assert.equal(await text(page, '#other-language'), '日本語');
   assert.equal(await page.$eval('#other-language', (link) => link.getAttribute('href')), 'index.ja.html');
