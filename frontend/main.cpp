@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     // Not examined: the status is decided, and the words go to the window itself.
     (void)std::fflush(stdout);
     (void)std::fflush(stderr);
-    ShowAndWaitForKey(OwnWindowWords(language, status == 0 || status == kClosingLineRefused, WorkingFolder()));
+    ShowAndWaitForKey(
+        OwnWindowWords(language, status == 0 || status == kClosingLineRefused, WorkingFolder()));
   }
   return status;
 }
