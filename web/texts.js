@@ -108,7 +108,7 @@ const ja = {
   intro: 'Quorvel V1 用のファイル（SUBSYS_C.ROM、INITIATE.BIN、BOOT_BAS.ROM、BOOT_DOS.ROM）か、それらをまとめた .zip を選んで、「実行」を押してください。コマンド版の quorvel-v2gen と同じ処理で、SUBSYSCG.ROM、SUBSYS_A.ROM、SUBSYS_B.ROM、INITIATE.ROM を作ります。',
   privacy: 'ファイルがお使いの機器の外に送られることはありません。',
   chooseHeading: '1. V1 用のファイルを選ぶ',
-  dropHere: 'タップまたはクリックしてファイルを選ぶ',
+  dropHere: 'タップかクリックでファイルを選ぶ',
   dropAlso: '（ドロップも可）',
   dropHint: '4 個を一度に選んでも、1 個ずつ選んでもかまいません。4 個を入れた .zip も選べます。ファイル名が違うとき（例：BOOT_DOS (1).ROM）は、下の表の該当する行の「選ぶ」で選んでください。',
   chooseFiles: 'ファイルまたは .zip を選ぶ',

@@ -211,7 +211,7 @@ if defined snapshot for %%I in (%images%) do call :compare %%I
 if defined snapshot rd /s /q "%snapshot%" 2> nul
 if defined unknown set "snapshot="
 echo.
-rem -1: every image was made, only the tool's closing line was refused.
+rem -1: every image was made; only the tool's closing line could not be written.
 if "%status%"=="0" goto succeeded
 if "%status%"=="-1" goto succeeded
 if not defined snapshot goto failed_folder
