@@ -84,6 +84,31 @@ static int make_folder(const wchar_t* path) {
   return 1;
 }
 
+/* The entries of a folder (its long form whole): how many, and in left the
+ * first whose name (in UTF-8) is none of the known ones ("" if none is). */
+static size_t list_folder(const wchar_t* whole, const char* const* known, size_t known_count, char* left,
+                          size_t left_size) {
+  left[0] = '\0';
+  wchar_t pattern[2100];
+  _snwprintf(pattern, 2100, L"%ls\\*", whole);
+  pattern[2099] = L'\0';
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(pattern, &entry);
+  size_t entries = 0;
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0) continue;
+    ++entries;
+    char* name = narrow(entry.cFileName, CP_UTF8);
+    int is_known = 0;
+    for (size_t i = 0; name != NULL && i < known_count; ++i) is_known |= strcmp(name, known[i]) == 0;
+    if (!is_known && left[0] == '\0') snprintf(left, left_size, "%s", name != NULL ? name : "a file");
+    free(name);
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+  return entries;
+}
+
 /* The folder's entries must be the dumps and the result's images, each image
  * the bytes that memory gave. */
 static void check_folder(const wchar_t* path, const qv2gen_result* folder, const qv2gen_result* memory,
@@ -121,28 +146,16 @@ static void check_folder(const wchar_t* path, const qv2gen_result* folder, const
     }
   }
   /* Nothing else: no new file left behind. */
-  wchar_t pattern[2100];
-  _snwprintf(pattern, 2100, L"%ls\\*", whole);
-  pattern[2099] = L'\0';
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(pattern, &entry);
-  size_t entries = 0;
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0) continue;
-      ++entries;
-      char* name = narrow(entry.cFileName, CP_UTF8);
-      int known = 0;
-      for (int i = 0; name != NULL && i < QV2GEN_INPUTS; ++i) known |= strcmp(name, input_names[i]) == 0;
-      for (size_t i = 0; name != NULL && i < qv2gen_image_count(memory); ++i)
-        known |= strcmp(name, qv2gen_image_name(memory, i)) == 0;
-      if (!known && passed) {
-        passed = 0;
-        snprintf(detail, sizeof detail, "left %s behind", name != NULL ? name : "a file");
-      }
-      free(name);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
+  const char* known[QV2GEN_INPUTS + 4];
+  size_t known_count = 0;
+  for (int i = 0; i < QV2GEN_INPUTS; ++i) known[known_count++] = input_names[i];
+  for (size_t i = 0; i < qv2gen_image_count(memory) && known_count < QV2GEN_INPUTS + 4; ++i)
+    known[known_count++] = qv2gen_image_name(memory, i);
+  char left[300];
+  const size_t entries = list_folder(whole, known, known_count, left, sizeof left);
+  if (left[0] != '\0' && passed) {
+    passed = 0;
+    snprintf(detail, sizeof detail, "left %s behind", left);
   }
   if (passed && entries != QV2GEN_INPUTS + qv2gen_image_count(memory)) {
     passed = 0;
@@ -272,24 +285,13 @@ static void run_held(const wchar_t* path, const char* what) {
     CloseHandle(back);
   }
   passed = read == 9 && memcmp(got, "old image", 9) == 0;
-  wchar_t pattern[2100];
-  _snwprintf(pattern, 2100, L"%ls\\*", whole);
-  pattern[2099] = L'\0';
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(pattern, &entry);
-  size_t entries = 0;
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      if (wcscmp(entry.cFileName, L".") == 0 || wcscmp(entry.cFileName, L"..") == 0) continue;
-      ++entries;
-      if (wcsstr(entry.cFileName, L".quorvel-") != NULL) {
-        passed = 0;
-        char* name = narrow(entry.cFileName, CP_UTF8);
-        snprintf(detail, sizeof detail, "left %s behind", name != NULL ? name : "a file");
-        free(name);
-      }
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
+  const char* const known[QV2GEN_INPUTS + 1] = {input_names[0], input_names[1], input_names[2],
+                                                input_names[3], "SUBSYSCG.ROM"};
+  char left[300];
+  const size_t entries = list_folder(whole, known, QV2GEN_INPUTS + 1, left, sizeof left);
+  if (left[0] != '\0') {
+    passed = 0;
+    snprintf(detail, sizeof detail, "left %s behind", left);
   }
   passed = passed && entries == QV2GEN_INPUTS + 1;
   snprintf(line, sizeof line, "%s, its old image held open: the old image, and no new file", what);
