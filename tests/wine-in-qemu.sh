@@ -32,10 +32,13 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 
+# Always QEMU from backports, not bookworm's own, which may be there already
+# (a second call costs apt only its check); Wine's packages unless every one
+# is installed (by --install, say: dpkg also lists a package once removed).
+bash "$here/install-qemu-user.sh" >&2
 packages=(wine32:i386 libwine:i386 wine64)
-# Once installed (by --install, say), nothing is asked of apt again.
-if [ "${1:-}" = --install ] || ! command -v qemu-i386 > /dev/null || ! dpkg-query -W "${packages[@]}" > /dev/null 2>&1; then
-  bash "$here/install-qemu-user.sh" >&2
+installed=$(dpkg-query -W -f '${db:Status-Abbrev}\n' "${packages[@]}" 2> /dev/null | grep -c '^ii' || true)
+if [ "$installed" != "${#packages[@]}" ]; then
   $sudo dpkg --add-architecture i386
   $sudo apt-get update >&2
   $sudo apt-get install -y --no-install-recommends "${packages[@]}" >&2
