@@ -23,10 +23,11 @@
 #   ROUND: en, ja, ja-utf8 or en-utf8 (the Wine's language, and whether its
 #   console is in UTF-8); all four when none is given. Each run of this
 #   script works in a folder of its own: two may share a Wine prefix at once.
-#   STARTER: start-command-line.exe of the Windows build, which starts a
-#   command line exactly as Explorer does; beside it, compare-bytes.exe, the
-#   stand-in for fc. Run by tests/run-under-wine.sh, whose Wine prefix and
-#   server it uses.
+#   LOADER: a 64-bit Wine's, for a 64-bit prefix, as on 64-bit Windows.
+#   STARTER: start-command-line.exe of the 64-bit Windows build, which
+#   starts a command line exactly as Explorer does; beside it,
+#   compare-bytes.exe, the stand-in for fc. Run by tests/run-under-wine.sh,
+#   whose Wine prefix and server it uses.
 set -euo pipefail
 loader=$1
 unpacked=$(realpath "$2")

@@ -4,10 +4,10 @@
 #   LOADER: "wine" where the kernel runs 32-bit x86 programs; elsewhere the
 #   loader that tests/wine-in-qemu.sh prints, which runs Wine under QEMU.
 #   With the folder of the unpacked Windows zip, the native executable and
-#   the Windows build's start-command-line.exe, the zip's launchers are
-#   tested too (tests/launchers-under-wine.sh), and so is the executable in a
-#   console window of its own, as a double-click in Explorer starts it, where
-#   the build has own-console.exe (tests/own-console-under-wine.sh).
+#   the 64-bit Windows build's start-command-line.exe, the zip's launchers
+#   are tested too (tests/launchers-under-wine.sh), and so is the executable
+#   in a console window of its own, as a double-click in Explorer starts it,
+#   where the build has own-console.exe (tests/own-console-under-wine.sh).
 set -euo pipefail
 loader=$1
 # The tests run the loader from a folder of their own.
@@ -48,33 +48,36 @@ QUORVEL_V2GEN="$exe" QUORVEL_V2GEN_EMULATOR="$loader" bash "$(dirname "$0")/run-
   --gtest_filter='Cases/V2GenTest.*:Cases/TerminalTest.*:InterruptedRunTest.*:HeldOpenTest.*'
 
 if [ $# -ge 6 ]; then
-  # Two at once, a language each: each launcher's run is a chain of programs
-  # (cmd, the tool, fc) that keeps one core busy at most. Each in a Wine
-  # session of its own, for one session has one language at a time: the
-  # prefix, written out whole once its server has ended, is copied.
-  echo "The launchers of the Windows zip under $loader"
+  # As on 64-bit Windows, where nearly every user runs them: Explorer's
+  # command line (the 64-bit starter), cmd and Windows' own programs 64-bit,
+  # the zip's executable 32-bit beside them (WoW64). The 64-bit loader is the
+  # one beside LOADER (tests/wine-in-qemu.sh sets one up that runs natively
+  # and hands only the 32-bit programs to QEMU), else Debian's.
+  wine64=$(dirname "$(command -v "$loader")")/wine64
+  [ -x "$wine64" ] || wine64=/usr/lib/wine/wine64
+  echo "The launchers of the Windows zip under $wine64, the executable under $loader"
   "$WINESERVER" -k || true
   "$WINESERVER" -w || true
+  # Two at once, a language each, each in a Wine session and a prefix of its
+  # own, for one session has one language at a time.
   logs=$(mktemp -d)
-  rm -rf "$WINEPREFIX-ja"
-  cp -a "$WINEPREFIX" "$WINEPREFIX-ja"
   zip_folder=$4 native=$5 start=$6
   launchers() {
     local prefix=$1
     shift
-    wine_session "$loader" "$prefix" win32 "$logs/wineboot-$1.log" || return 1
+    wine_session "$wine64" "$prefix" win64 "$logs/wineboot-$1.log" || return 1
     trap '"$WINESERVER" -k || true' EXIT
-    bash "$(dirname "$0")/launchers-under-wine.sh" "$loader" "$zip_folder" "$native" "$start" "$@"
+    bash "$(dirname "$0")/launchers-under-wine.sh" "$wine64" "$zip_folder" "$native" "$start" "$@"
   }
-  (launchers "$WINEPREFIX" en en-utf8) > "$logs/en" 2>&1 &
+  (launchers "$WINEPREFIX-64" en en-utf8) > "$logs/en" 2>&1 &
   english=$!
-  (launchers "$WINEPREFIX-ja" ja ja-utf8) > "$logs/ja" 2>&1 &
+  (launchers "$WINEPREFIX-64-ja" ja ja-utf8) > "$logs/ja" 2>&1 &
   japanese=$!
   failed=""
   wait "$english" || failed="$failed English"
   wait "$japanese" || failed="$failed Japanese"
   cat "$logs/en" "$logs/ja"
-  rm -rf "$logs" "$WINEPREFIX-ja"
+  rm -rf "$logs"
   [ -z "$failed" ] || { echo "the launchers failed under Wine in:$failed" >&2; exit 1; }
 fi
 

@@ -24,6 +24,10 @@
 # - lib/i386-linux-gnu/wine and share/wine, links to Wine's libraries and
 #   data, which the loader finds relative to its own folder.
 # - wine, the loader for run-under-wine.sh: the copy, under qemu-i386.
+# - lib/wine/wine64 and wine64, a copy of the 64-bit loader and a script that
+#   starts it, natively, for a 64-bit prefix as on 64-bit Windows: it starts
+#   a 32-bit program with the i386 loader beside it, through the same
+#   preloader slot, so that only the 32-bit programs run under QEMU.
 # - wineserver, a link to wineserver64, which run-under-wine.sh takes for the
 #   server because it stands beside the loader.
 set -euo pipefail
@@ -48,11 +52,15 @@ folder=$(realpath -m "$1")
 
 rm -rf "$folder"
 mkdir -p "$folder/lib/wine" "$folder/lib/i386-linux-gnu" "$folder/share"
+mkdir "$folder/lib/x86_64-linux-gnu"
 cp /usr/lib/wine/wine "$folder/lib/wine/wine"
+cp /usr/lib/wine/wine64 "$folder/lib/wine/wine64"
 ln -s /usr/lib/i386-linux-gnu/wine "$folder/lib/i386-linux-gnu/wine"
+ln -s /usr/lib/x86_64-linux-gnu/wine "$folder/lib/x86_64-linux-gnu/wine"
 ln -s /usr/share/wine "$folder/share/wine"
 ln -s /usr/lib/wine/wineserver64 "$folder/wineserver"
 printf '#!/bin/sh\n# Every new Wine process, handed to QEMU.\nexec qemu-i386 "$@"\n' > "$folder/lib/wine/wine-preloader"
 printf '#!/bin/sh\n# The 32-bit Wine loader, under QEMU.\nexec qemu-i386 "%s/lib/wine/wine" "$@"\n' "$folder" > "$folder/wine"
-chmod +x "$folder/lib/wine/wine-preloader" "$folder/wine"
+printf '#!/bin/sh\n# The 64-bit Wine loader, native; its 32-bit programs under QEMU.\nexec "%s/lib/wine/wine64" "$@"\n' "$folder" > "$folder/wine64"
+chmod +x "$folder/lib/wine/wine-preloader" "$folder/wine" "$folder/wine64"
 echo "$folder/wine"
