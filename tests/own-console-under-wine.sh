@@ -10,9 +10,11 @@
 # words never reach standard output or standard error. Every case runs under
 # an English Wine and a Japanese one.
 # usage: tests/own-console-under-wine.sh LOADER WINDOWS_EXE NATIVE_TOOL STARTER PREFIX
-#   STARTER: own-console.exe of the Windows build; PREFIX: the Wine prefix
-#   to use, whose server must not be running: Wine gives a console a window
-#   only where its session started on an X display, here Xvfb's.
+#   As on 64-bit Windows, whose Explorer is a 64-bit program: LOADER a 64-bit
+#   Wine's, STARTER own-console.exe of the 64-bit Windows build, PREFIX a
+#   64-bit Wine prefix, whose server must not be running: Wine gives a
+#   console a window only where its session started on an X display, here
+#   Xvfb's.
 set -euo pipefail
 loader=$1
 case "$loader" in */*) loader=$(realpath "$loader") ;; esac
@@ -42,7 +44,7 @@ DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
 # shellcheck source=tests/wine-session.sh
 source "$(dirname "$0")/wine-session.sh"
-wine_session "$loader" "$prefix" win32 "$work/wineboot.log"
+wine_session "$loader" "$prefix" win64 "$work/wineboot.log"
 
 mkdir "$work/dumps"
 head -c 10240 /dev/urandom > "$work/dumps/SUBSYS_C.ROM"

@@ -81,11 +81,11 @@ if [ $# -ge 6 ]; then
   [ -z "$failed" ] || { echo "the launchers failed under Wine in:$failed" >&2; exit 1; }
 fi
 
-starter="$(dirname "$exe")/own-console.exe"
-if [ $# -ge 6 ] && [ -f "$starter" ]; then
-  echo "The executable in a console window of its own under $loader"
-  # In a session of its own, started on an X display: this one ends first.
-  "$WINESERVER" -k || true
-  "$WINESERVER" -w || true
-  bash "$(dirname "$0")/own-console-under-wine.sh" "$loader" "$exe" "$5" "$starter" "$(dirname "$exe")/wineprefix"
+if [ $# -ge 6 ] && [ -f "$(dirname "$6")/own-console.exe" ]; then
+  echo "The executable in a console window of its own under $wine64, the executable under $loader"
+  # In a session of its own, started on an X display (the launchers' have
+  # ended), in the English launchers' prefix, as on 64-bit Windows.
+  WINEPREFIX="$WINEPREFIX-64" "$(dirname "$wine64")/wineserver" -w || true
+  bash "$(dirname "$0")/own-console-under-wine.sh" "$wine64" "$exe" "$5" "$(dirname "$6")/own-console.exe" \
+    "$WINEPREFIX-64"
 fi
