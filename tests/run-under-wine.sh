@@ -6,8 +6,9 @@
 #   With the folder of the unpacked Windows zip, the native executable and
 #   the 64-bit Windows build's start-command-line.exe, the zip's launchers
 #   are tested too (tests/launchers-under-wine.sh), and so is the executable
-#   in a console window of its own, as a double-click in Explorer starts it,
-#   where the build has own-console.exe (tests/own-console-under-wine.sh).
+#   the zip's, in a console window of its own, as a double-click in Explorer
+#   starts it, where own-console.exe is beside STARTER
+#   (tests/own-console-under-wine.sh).
 set -euo pipefail
 loader=$1
 # The tests run the loader from a folder of their own.
@@ -55,6 +56,7 @@ if [ $# -ge 6 ]; then
   # and hands only the 32-bit programs to QEMU), else Debian's.
   wine64=$(dirname "$(command -v "$loader")")/wine64
   [ -x "$wine64" ] || wine64=/usr/lib/wine/wine64
+  [ -x "$wine64" ] || { echo "the launchers' test needs Wine's 64-bit loader: apt-get install wine64" >&2; exit 1; }
   echo "The launchers of the Windows zip under $wine64, the executable under $loader"
   "$WINESERVER" -k || true
   "$WINESERVER" -w || true
@@ -82,10 +84,10 @@ if [ $# -ge 6 ]; then
 fi
 
 if [ $# -ge 6 ] && [ -f "$(dirname "$6")/own-console.exe" ]; then
-  echo "The executable in a console window of its own under $wine64, the executable under $loader"
+  echo "The zip's executable in a console window of its own: own-console.exe under $wine64, the executable under $loader"
   # In a session of its own, started on an X display (the launchers' have
   # ended), in the English launchers' prefix, as on 64-bit Windows.
   WINEPREFIX="$WINEPREFIX-64" "$(dirname "$wine64")/wineserver" -w || true
-  bash "$(dirname "$0")/own-console-under-wine.sh" "$wine64" "$exe" "$5" "$(dirname "$6")/own-console.exe" \
+  bash "$(dirname "$0")/own-console-under-wine.sh" "$wine64" "$4/quorvel-v2gen.exe" "$5" "$(dirname "$6")/own-console.exe" \
     "$WINEPREFIX-64"
 fi

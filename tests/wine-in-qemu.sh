@@ -12,7 +12,8 @@
 #   architecture is added), without the recommended packages, which bring
 #   more i386 programs that could not start here;
 # - wine64, for its native 64-bit server, wineserver64, which serves the
-#   32-bit clients: the i386 server would itself have to run under QEMU.
+#   32-bit clients (the i386 server would itself have to run under QEMU), and
+#   for its 64-bit loader, with which the launchers' tests run natively.
 # Apart from what apt writes, everything is in FOLDER:
 # - lib/wine/wine, a copy of the i386 loader. Wine 8 starts every new process
 #   as "<the loader's folder>/wine-preloader <the loader's folder>/wine ARGS"
@@ -21,8 +22,9 @@
 #   qemu-i386. The kernel runs #! scripts itself: no binfmt_misc is needed.
 #   A copy, not a link, or Wine would look for the preloader beside the
 #   original in /usr.
-# - lib/i386-linux-gnu/wine and share/wine, links to Wine's libraries and
-#   data, which the loader finds relative to its own folder.
+# - lib/i386-linux-gnu/wine, lib/x86_64-linux-gnu/wine and share/wine, links
+#   to Wine's libraries and data, which the loaders find relative to their
+#   own folder.
 # - wine, the loader for run-under-wine.sh: the copy, under qemu-i386.
 # - lib/wine/wine64 and wine64, a copy of the 64-bit loader and a script that
 #   starts it, natively, for a 64-bit prefix as on 64-bit Windows: it starts

@@ -110,7 +110,7 @@ export function launchBrowser(puppeteer, kind, executablePath, locale = 'en-US')
   if (kind === 'firefox') {
     return puppeteer.launch({
       browser: 'firefox', executablePath, headless: true,
-      extraPrefsFirefox: { 'intl.accept_languages': locale, 'network.dns.disableIPv6': true, ...(process.env.XPREFS ? JSON.parse(process.env.XPREFS) : {}) },
+      extraPrefsFirefox: { 'intl.accept_languages': locale, 'network.dns.disableIPv6': true },
     });
   }
   return puppeteer.launch({
