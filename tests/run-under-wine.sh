@@ -5,8 +5,8 @@
 #   loader that tests/wine-in-qemu.sh prints, which runs Wine under QEMU.
 #   With the folder of the unpacked Windows zip, the native executable and
 #   the 64-bit Windows build's start-command-line.exe, the zip's launchers
-#   are tested too (tests/launchers-under-wine.sh), and so is the executable
-#   the zip's, in a console window of its own, as a double-click in Explorer
+#   are tested too (tests/launchers-under-wine.sh), and so is the zip's
+#   executable in a console window of its own, as a double-click in Explorer
 #   starts it, where own-console.exe is beside STARTER
 #   (tests/own-console-under-wine.sh).
 set -euo pipefail
@@ -81,13 +81,14 @@ if [ $# -ge 6 ]; then
   cat "$logs/en" "$logs/ja"
   rm -rf "$logs"
   [ -z "$failed" ] || { echo "the launchers failed under Wine in:$failed" >&2; exit 1; }
-fi
 
-if [ $# -ge 6 ] && [ -f "$(dirname "$6")/own-console.exe" ]; then
-  echo "The zip's executable in a console window of its own: own-console.exe under $wine64, the executable under $loader"
-  # In a session of its own, started on an X display (the launchers' have
-  # ended), in the English launchers' prefix, as on 64-bit Windows.
-  WINEPREFIX="$WINEPREFIX-64" "$(dirname "$wine64")/wineserver" -w || true
-  bash "$(dirname "$0")/own-console-under-wine.sh" "$wine64" "$4/quorvel-v2gen.exe" "$5" "$(dirname "$6")/own-console.exe" \
-    "$WINEPREFIX-64"
+  own_console="$(dirname "$start")/own-console.exe"
+  if [ -f "$own_console" ]; then
+    echo "The zip's executable in a console window of its own: own-console.exe under $wine64, the executable under $loader"
+    # In a session of its own, started on an X display (the launchers' have
+    # ended), in the English launchers' prefix, as on 64-bit Windows.
+    WINEPREFIX="$WINEPREFIX-64" "$(dirname "$wine64")/wineserver" -w || true
+    bash "$(dirname "$0")/own-console-under-wine.sh" "$wine64" "$zip_folder/quorvel-v2gen.exe" "$native" "$own_console" \
+      "$WINEPREFIX-64"
+  fi
 fi

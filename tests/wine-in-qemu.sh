@@ -53,8 +53,7 @@ fi
 folder=$(realpath -m "$1")
 
 rm -rf "$folder"
-mkdir -p "$folder/lib/wine" "$folder/lib/i386-linux-gnu" "$folder/share"
-mkdir "$folder/lib/x86_64-linux-gnu"
+mkdir -p "$folder/lib/wine" "$folder/lib/i386-linux-gnu" "$folder/lib/x86_64-linux-gnu" "$folder/share"
 cp /usr/lib/wine/wine "$folder/lib/wine/wine"
 cp /usr/lib/wine/wine64 "$folder/lib/wine/wine64"
 ln -s /usr/lib/i386-linux-gnu/wine "$folder/lib/i386-linux-gnu/wine"

@@ -222,9 +222,31 @@ class WebDriverPage {
     this.scripts.push([fn, args]);
   }
 
+  // The English page sends a Japanese reader on to the Japanese one at once,
+  // and the driver may return while it is on its way out: a script run there
+  // is cut off by its unload (NoSuchFrameError), or lost with it. So the
+  // scripts wait for a document that stays (loaded whole, not leaving), and
+  // run again if a replacement cut them off; a document runs them once.
   async loaded() {
-    await this.evaluate(watchErrors);
-    for (const [fn, args] of this.scripts) await this.evaluate(fn, ...args);
+    const state = () => {
+      if (document.readyState !== 'complete' || document.documentElement.classList.contains('leaving')) return 'passing';
+      return window.pageErrors ? 'watched' : 'new';
+    };
+    for (let look = 0; look < 600; look++) {
+      try {
+        const now = await this.evaluate(state);
+        if (now === 'watched') return;
+        if (now === 'new') {
+          await this.evaluate(watchErrors);
+          for (const [fn, args] of this.scripts) await this.evaluate(fn, ...args);
+          return;
+        }
+      } catch (error) {
+        if (error.name !== 'NoSuchFrameError') throw error;
+      }
+      await sleep(50);
+    }
+    throw new Error('no document stayed loaded for 30 s after ' + (await this.url()));
   }
 
   // What the document shown so far has reported, kept across navigations.
