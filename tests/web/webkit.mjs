@@ -223,30 +223,20 @@ class WebDriverPage {
   }
 
   // The English page sends a Japanese reader on to the Japanese one at once,
-  // and the driver may return while it is on its way out: a script run there
-  // is cut off by its unload (NoSuchFrameError), or lost with it. So the
-  // scripts wait for a document that stays (loaded whole, not leaving), and
-  // run again if a replacement cut them off; a document runs them once.
+  // and the driver may return before it has gone: scripts that its unload
+  // cuts off (NoSuchFrameError) run again in the page that replaced it, once
+  // that has loaded, each look at which is a question of its own.
   async loaded() {
-    const state = () => {
-      if (document.readyState !== 'complete' || document.documentElement.classList.contains('leaving')) return 'passing';
-      return window.pageErrors ? 'watched' : 'new';
-    };
-    for (let look = 0; look < 600; look++) {
+    for (let attempt = 1; ; attempt++) {
       try {
-        const now = await this.evaluate(state);
-        if (now === 'watched') return;
-        if (now === 'new') {
-          await this.evaluate(watchErrors);
-          for (const [fn, args] of this.scripts) await this.evaluate(fn, ...args);
-          return;
-        }
+        await this.evaluate(watchErrors);
+        for (const [fn, args] of this.scripts) await this.evaluate(fn, ...args);
+        return;
       } catch (error) {
-        if (error.name !== 'NoSuchFrameError') throw error;
+        if (error.name !== 'NoSuchFrameError' || attempt === 3) throw error;
       }
-      await sleep(50);
+      await until(() => this.evaluate(() => document.readyState === 'complete').catch(() => false), 30000, 'the page that replaced it to load');
     }
-    throw new Error('no document stayed loaded for 30 s after ' + (await this.url()));
   }
 
   // What the document shown so far has reported, kept across navigations.
