@@ -7,7 +7,7 @@
 #   the 64-bit Windows build's start-command-line.exe, the zip's launchers
 #   are tested too (tests/launchers-under-wine.sh), and so is the zip's
 #   executable in a console window of its own, as a double-click in Explorer
-#   starts it, where own-console.exe is beside STARTER
+#   starts it, if own-console.exe is beside STARTER
 #   (tests/own-console-under-wine.sh).
 set -euo pipefail
 loader=$1

@@ -222,20 +222,31 @@ class WebDriverPage {
     this.scripts.push([fn, args]);
   }
 
-  // The English page sends a Japanese reader on to the Japanese one at once,
-  // and the driver may return before it has gone: scripts that its unload
-  // cuts off (NoSuchFrameError) run again in the page that replaced it, once
-  // that has loaded, each look at which is a question of its own.
-  async loaded() {
+  // The English page sends a Japanese reader on at once, and the driver may
+  // return before it has gone: its unload then cuts off the harness's
+  // scripts (NoSuchFrameError). All of them run again in the page that
+  // replaced it once that has loaded (a look cut off the same way counts as
+  // not loaded yet); three tries at most, so that a page that keeps
+  // replacing itself fails. In the phone's frame, whose new document the
+  // driver does not follow, enter goes into it again before each look.
+  async loaded(enter = async () => {}) {
     for (let attempt = 1; ; attempt++) {
+      let cutOff;
       try {
         await this.evaluate(watchErrors);
         for (const [fn, args] of this.scripts) await this.evaluate(fn, ...args);
         return;
       } catch (error) {
         if (error.name !== 'NoSuchFrameError' || attempt === 3) throw error;
+        cutOff = error;
       }
-      await until(() => this.evaluate(() => document.readyState === 'complete').catch(() => false), 30000, 'the page that replaced it to load');
+      const replacedAndLoaded = async () => {
+        await enter();
+        return this.evaluate(() => document.readyState === 'complete');
+      };
+      await until(() => replacedAndLoaded().catch(() => false), 30000, 'the page that replaced it to load').catch((timeout) => {
+        throw new Error(timeout.message + ', after: ' + cutOff.message, { cause: cutOff });
+      });
     }
   }
 
@@ -284,7 +295,7 @@ class WebDriverPage {
         await enter();
         return this.evaluate(() => location.protocol !== 'about:' && document.readyState === 'complete');
       }, 30000, 'the page in its frame');
-      await this.loaded();
+      await this.loaded(enter);
     }
     this.framed = true;
     await until(() => this.evaluate((want) => window.innerWidth === want, width), 10000, 'a page ' + width + ' px wide');
