@@ -87,7 +87,7 @@ if [ $# -ge 6 ]; then
     echo "The zip's executable in a console window of its own: own-console.exe under $wine64, the executable under $loader"
     # In a session of its own, started on an X display (the launchers' have
     # ended), in the English launchers' prefix, as on 64-bit Windows.
-    WINEPREFIX="$WINEPREFIX-64" "$(dirname "$wine64")/wineserver" -w || true
+    WINEPREFIX="$WINEPREFIX-64" "$(wine_server "$wine64")" -w || true
     bash "$(dirname "$0")/own-console-under-wine.sh" "$wine64" "$zip_folder/quorvel-v2gen.exe" "$native" "$own_console" \
       "$WINEPREFIX-64"
   fi

@@ -8,17 +8,24 @@
 # server again. Once it has returned, the caller's EXIT trap ends the server
 # with "$WINESERVER" -k.
 #
-# The loader starts the server named here: a wineserver beside the loader
-# (under QEMU, the native 64-bit one), else the one on the PATH. The first
+# The loader starts the server named here (wine_server). The first
 # start of a prefix takes 10 to 20 seconds. One persistent wineserver then
 # serves every run, or each would pay seconds to start its own; waiting with
 # "wineserver -w" would never return against it.
 wine_session() {
-  local loader=$1 server
-  server="$(dirname "$(command -v "$loader")")/wineserver"
-  [ -x "$server" ] || server=wineserver
-  export WINESERVER=$server WINEPREFIX=$2 WINEARCH=$3 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  local loader=$1
+  WINESERVER=$(wine_server "$loader")
+  export WINESERVER WINEPREFIX=$2 WINEARCH=$3 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   "$WINESERVER" -p
   "$loader" wineboot -i > "$4" 2>&1 || { "$WINESERVER" -k || true; return 1; }
+}
+
+# wine_server LOADER: the server that LOADER starts: a wineserver beside it
+# (under QEMU, the native 64-bit one), else the one on the PATH.
+wine_server() {
+  local server
+  server="$(dirname "$(command -v "$1")")/wineserver"
+  [ -x "$server" ] || server=wineserver
+  echo "$server"
 }
