@@ -62,6 +62,8 @@ const WEBKIT_PATHS = new Set([
 // reached, as the helpers below name it: on a slow machine "waiting failed"
 // alone does not tell which wait.
 let step = '';
+// How to close each page of the case under way that the case has not closed.
+const leftOpen = new Set();
 function stepTo(what) {
   step = what;
 }
@@ -75,6 +77,9 @@ function test(name, options, fn) {
     } catch (error) {
       if (error instanceof Error) error.message = `${name}: failed while ${step}: ${error.message}`;
       throw error;
+    } finally {
+      for (const closePage of leftOpen) await closePage().catch(() => {});
+      leftOpen.clear();
     }
   });
 }
@@ -207,13 +212,29 @@ function sharedPage(locale) {
   return sharedPages.get(locale);
 }
 
+// Waits until a look into the page, asked afresh each time, finds what it
+// looks for. A wait inside the page would be lost when the page is replaced
+// (Firefox's driver then waited for ever, about one run in ten under load):
+// a look that the replacement cut off is asked again of the next page.
+async function looked(page, look, ...args) {
+  for (let tries = 0; tries < 600; tries++) {
+    try {
+      if (await page.evaluate(look, ...args)) return;
+    } catch {
+      // The page was being replaced: ask the next one.
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail('never seen: ' + look.toString());
+}
+
 // Opens the page; every request and every console error is recorded, so
 // that a case can fail on anything that leaves the page's own files. What
 // the page saves lands in a folder of the case's own (or of the shared
 // page's). Each case has a context of its own, unless it shares the table's
 // page or needs the browser's default context (Chromium offers no
 // installation in the others).
-async function open(way, locale = 'en-US', { defaultContext = false, shared = false, prepare, expectedErrors = null } = {}) {
+async function open(way, locale = 'en-US', { defaultContext = false, shared = false, prepare, expectedErrors = null, leaving = false } = {}) {
   stepTo('opening ' + way.url() + ' in ' + locale);
   if (KIND === 'webkit') return openWebKit(way, locale, { prepare, expectedErrors });
   let page;
@@ -233,14 +254,28 @@ async function open(way, locale = 'en-US', { defaultContext = false, shared = fa
     for (const [event, listener] of Object.entries(listeners)) page.off(event, listener);
   };
   for (const [event, listener] of Object.entries(listeners)) page.on(event, listener);
+  // A case that fails leaves no page of its own open in front of the next.
+  const closePage = () => (defaultContext ? page.close() : page.browserContext().close());
+  if (!shared) leftOpen.add(closePage);
+  // In front, as the page a person uses is: Firefox hides a page behind
+  // another and draws it seldom (a click there, which waits for a frame,
+  // took over a second).
+  await page.bringToFront();
   if (prepare) await prepare(page);
   await page.goto(way.url());
+  // The case goes on with the page finally shown, loaded whole: a Japanese
+  // reader's browser goes on from index.html to index.ja.html.
+  stepTo('waiting for the page shown to load');
+  if (!leaving) await looked(page, () => document.readyState === 'complete' && !document.documentElement.classList.contains('leaving'));
   return {
     page,
     async close() {
       stepTo('closing the page: its requests and errors');
       page.stopListening();
-      if (!shared) await (defaultContext ? page.close() : page.browserContext().close());
+      if (!shared) {
+        leftOpen.delete(closePage);
+        await closePage();
+      }
       const base = way.base();
       const foreign = requests.filter((url) => !url.startsWith(base) && !url.startsWith('data:') && !url.startsWith('blob:'));
       assert.deepEqual(foreign, [], 'requests outside the page');
@@ -734,16 +769,24 @@ for (const locale of ['en-US', 'ja-JP']) {
         // loaded, once found the page 712 px wide in a 320 px window, as if
         // its styles were still those of the wider window.
         await page.waitForFunction((wanted) => window.innerWidth === wanted, {}, width);
-        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-        // Too wide: the innermost elements that reach past the window say where.
-        const [inner, scroll, wide] = await page.evaluate(() => {
-          const name = (element) => element.tagName.toLowerCase() + (element.id ? '#' + element.id : '')
-            + [...element.classList].map((c) => '.' + c).join('');
-          const past = [...document.body.querySelectorAll('*')].filter((element) => element.getBoundingClientRect().right > window.innerWidth);
-          const innermost = past.filter((element) => !past.some((other) => other !== element && element.contains(other)));
-          return [window.innerWidth, document.documentElement.scrollWidth,
-            innermost.slice(0, 3).map((element) => `${name(element)} to ${Math.round(element.getBoundingClientRect().right)} px`)];
-        });
+        // Looked at until it fits, for a while: under load Firefox has also
+        // once found the Japanese page, just opened, 405 px wide in a 320 px
+        // window. A page too wide stays too wide, and the last look says where.
+        let inner, scroll, wide;
+        for (let look = 0; look < 100; look++) {
+          await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+          // Too wide: the innermost elements that reach past the window say where.
+          [inner, scroll, wide] = await page.evaluate(() => {
+            const name = (element) => element.tagName.toLowerCase() + (element.id ? '#' + element.id : '')
+              + [...element.classList].map((c) => '.' + c).join('');
+            const past = [...document.body.querySelectorAll('*')].filter((element) => element.getBoundingClientRect().right > window.innerWidth);
+            const innermost = past.filter((element) => !past.some((other) => other !== element && element.contains(other)));
+            return [window.innerWidth, document.documentElement.scrollWidth,
+              innermost.slice(0, 3).map((element) => `${name(element)} to ${Math.round(element.getBoundingClientRect().right)} px`)];
+          });
+          if (scroll <= inner) break;
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
         assert.ok(scroll <= inner, `${state}: ${scroll} px wide in a ${inner} px window (${wide.join(', ')})`);
       }
       // At 390 px no file name, size or heading of the table or the images
@@ -990,7 +1033,7 @@ function markedLeaving(dir) {
 test('served: a Japanese reader sent on from the English page: its script does nothing there', async (t) => {
   const own = await serveSite(siteCopy(markedLeaving));
   t.after(() => own.close());
-  const { page, close } = await open({ url: () => own.url, base: () => own.url }, 'ja-JP');
+  const { page, close } = await open({ url: () => own.url, base: () => own.url }, 'ja-JP', { leaving: true });
   stepTo('waiting for the English page marked as being left to load');
   await page.waitForFunction(() => document.readyState === 'complete');
   assert.equal(await page.evaluate(() => document.documentElement.className), 'leaving');
@@ -1014,22 +1057,10 @@ test('served: a Japanese reader sent on from the English page: its script does n
   await close();
 });
 
-// Waits until the page shown is the one in the language given, loaded
-// whole. A wait inside the page would be lost when the page is replaced
-// (Firefox's driver then waited for ever, about one run in ten under load):
-// each look is a question of its own, and a look that the replacement cut
-// off is asked again.
+// Waits until the page shown is the one in the language given, loaded whole.
 async function languageShown(page, lang) {
   stepTo('waiting for the page in ' + lang);
-  for (let look = 0; look < 600; look++) {
-    try {
-      if (await page.evaluate(() => document.readyState === 'complete' && document.documentElement.lang) === lang) return;
-    } catch {
-      // The page was being replaced: ask the next one.
-    }
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail('the page in ' + lang + ' was not shown');
+  await looked(page, (wanted) => document.readyState === 'complete' && document.documentElement.lang === wanted, lang);
 }
 
 // The link between the two pages: a Japanese reader who chooses English
