@@ -212,20 +212,22 @@ function sharedPage(locale) {
   return sharedPages.get(locale);
 }
 
-// Waits until a look into the page, asked afresh each time, finds what it
-// looks for. A wait inside the page would be lost when the page is replaced
-// (Firefox's driver then waited for ever, about one run in ten under load):
-// a look that the replacement cut off is asked again of the next page.
+// Waits, for up to 30 s, until a look into the page, asked afresh each time,
+// finds what it looks for. A wait inside the page would be lost when the page
+// is replaced (Firefox's driver then waited for ever, about one run in ten
+// under load): a look that the replacement cut off is asked again of the next
+// page, and a failure names the last error of a look.
 async function looked(page, look, ...args) {
-  for (let tries = 0; tries < 600; tries++) {
+  let error = null;
+  for (const end = Date.now() + 30000; Date.now() < end;) {
     try {
       if (await page.evaluate(look, ...args)) return;
-    } catch {
-      // The page was being replaced: ask the next one.
+    } catch (thrown) {
+      error = thrown;
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  assert.fail('never seen: ' + look.toString());
+  assert.fail('never seen: ' + look.toString() + (error ? ' (the last look: ' + error.message + ')' : ''));
 }
 
 // Opens the page; every request and every console error is recorded, so
@@ -255,7 +257,9 @@ async function open(way, locale = 'en-US', { defaultContext = false, shared = fa
   };
   for (const [event, listener] of Object.entries(listeners)) page.on(event, listener);
   // A case that fails leaves no page of its own open in front of the next.
-  const closePage = () => (defaultContext ? page.close() : page.browserContext().close());
+  // Closed once: a case's close may also run after it (t.after).
+  let closing = null;
+  const closePage = () => (closing ??= defaultContext ? page.close() : page.browserContext().close());
   if (!shared) leftOpen.add(closePage);
   // In front, as the page a person uses is: Firefox hides a page behind
   // another and draws it seldom (a click there, which waits for a frame,
@@ -265,8 +269,10 @@ async function open(way, locale = 'en-US', { defaultContext = false, shared = fa
   await page.goto(way.url());
   // The case goes on with the page finally shown, loaded whole: a Japanese
   // reader's browser goes on from index.html to index.ja.html.
-  stepTo('waiting for the page shown to load');
-  if (!leaving) await looked(page, () => document.readyState === 'complete' && !document.documentElement.classList.contains('leaving'));
+  if (!leaving) {
+    stepTo('waiting for the page shown to load');
+    await looked(page, () => document.readyState === 'complete' && !document.documentElement.classList.contains('leaving'));
+  }
   return {
     page,
     async close() {
@@ -769,24 +775,16 @@ for (const locale of ['en-US', 'ja-JP']) {
         // loaded, once found the page 712 px wide in a 320 px window, as if
         // its styles were still those of the wider window.
         await page.waitForFunction((wanted) => window.innerWidth === wanted, {}, width);
-        // Looked at until it fits, for a while: under load Firefox has also
-        // once found the Japanese page, just opened, 405 px wide in a 320 px
-        // window. A page too wide stays too wide, and the last look says where.
-        let inner, scroll, wide;
-        for (let look = 0; look < 100; look++) {
-          await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-          // Too wide: the innermost elements that reach past the window say where.
-          [inner, scroll, wide] = await page.evaluate(() => {
-            const name = (element) => element.tagName.toLowerCase() + (element.id ? '#' + element.id : '')
-              + [...element.classList].map((c) => '.' + c).join('');
-            const past = [...document.body.querySelectorAll('*')].filter((element) => element.getBoundingClientRect().right > window.innerWidth);
-            const innermost = past.filter((element) => !past.some((other) => other !== element && element.contains(other)));
-            return [window.innerWidth, document.documentElement.scrollWidth,
-              innermost.slice(0, 3).map((element) => `${name(element)} to ${Math.round(element.getBoundingClientRect().right)} px`)];
-          });
-          if (scroll <= inner) break;
-          await new Promise((resolve) => setTimeout(resolve, 50));
-        }
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        // Too wide: the innermost elements that reach past the window say where.
+        const [inner, scroll, wide] = await page.evaluate(() => {
+          const name = (element) => element.tagName.toLowerCase() + (element.id ? '#' + element.id : '')
+            + [...element.classList].map((c) => '.' + c).join('');
+          const past = [...document.body.querySelectorAll('*')].filter((element) => element.getBoundingClientRect().right > window.innerWidth);
+          const innermost = past.filter((element) => !past.some((other) => other !== element && element.contains(other)));
+          return [window.innerWidth, document.documentElement.scrollWidth,
+            innermost.slice(0, 3).map((element) => `${name(element)} to ${Math.round(element.getBoundingClientRect().right)} px`)];
+        });
         assert.ok(scroll <= inner, `${state}: ${scroll} px wide in a ${inner} px window (${wide.join(', ')})`);
       }
       // At 390 px no file name, size or heading of the table or the images
